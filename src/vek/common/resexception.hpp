@@ -1,0 +1,15 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace vek::cmn {
+
+// The engine's one exception type: raised when an empty resource reference is dereferenced.
+class ResException : public std::runtime_error
+{
+public:
+    explicit ResException(const std::string& message) : std::runtime_error(message) {}
+};
+
+}  // namespace vek::cmn

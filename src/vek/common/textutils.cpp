@@ -1,0 +1,249 @@
+#include "vek/common/textutils.hpp"
+
+#include <array>
+#include <cerrno>
+#include <cwchar>
+#include <iomanip>
+#include <limits>
+#include <sstream>
+
+namespace vek::cmn {
+
+namespace {
+
+bool isContinuation(unsigned char byte)
+{
+    return byte >= 0x80 && byte <= 0xBF;
+}
+
+void appendCodePoint(std::wstring& out, std::uint32_t cp)
+{
+    if (cp >= 0xD800 && cp <= 0xDFFF) {
+        return;
+    }
+    if (cp > 0x10FFFF) {
+        return;
+    }
+    if (cp > 0xFFFF) {
+        out.push_back(static_cast<wchar_t>(0xD7C0 + (cp >> 10)));
+        out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
+        return;
+    }
+    out.push_back(static_cast<wchar_t>(cp));
+}
+
+void appendUtf8(std::string& out, std::uint32_t cp)
+{
+    if (cp < 0x80) {
+        out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp <= 0x10FFFF) {
+        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+}
+
+template <typename Char>
+std::basic_string<Char> fileNameOf(const std::basic_string<Char>& path)
+{
+    const std::size_t at = path.find_last_of(std::basic_string<Char>{Char('/'), Char('\\')});
+    return at == std::basic_string<Char>::npos ? path : path.substr(at + 1);
+}
+
+template <typename Char>
+std::basic_string<Char> extensionOf(const std::basic_string<Char>& path)
+{
+    const std::basic_string<Char> name = fileNameOf(path);
+    const std::size_t dot = name.rfind(Char('.'));
+    return dot == std::basic_string<Char>::npos ? std::basic_string<Char>() : name.substr(dot + 1);
+}
+
+template <typename Char>
+std::vector<std::basic_string<Char>> splitOf(const std::basic_string<Char>& text, Char separator)
+{
+    std::vector<std::basic_string<Char>> pieces;
+    std::size_t begin = 0;
+    for (;;) {
+        const std::size_t at = text.find(separator, begin);
+        if (at == std::basic_string<Char>::npos) {
+            pieces.push_back(text.substr(begin));
+            return pieces;
+        }
+        pieces.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+}
+
+const std::array<std::uint32_t, 256>& crcTable()
+{
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) {
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            t[i] = c;
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+std::wstring toWide(const std::string& utf8)
+{
+    std::wstring out;
+    out.reserve(utf8.size());
+    std::uint32_t cp = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x80) {
+            cp = byte;
+        } else if (isContinuation(byte)) {
+            // Saturate so that a long run of continuation bytes stays "beyond U+10FFFF"
+            // instead of wrapping round to a small code point.
+            cp = cp > 0x10FFFF ? cp : (cp << 6) | (byte & 0x3Fu);
+        } else if (byte <= 0xDF) {
+            cp = byte & 0x1Fu;
+        } else if (byte <= 0xEF) {
+            cp = byte & 0x0Fu;
+        } else {
+            cp = byte & 0x07u;
+        }
+        const bool last = i + 1 == utf8.size() || !isContinuation(static_cast<unsigned char>(utf8[i + 1]));
+        if (last) {
+            appendCodePoint(out, cp);
+            cp = 0;
+        }
+    }
+    return out;
+}
+
+std::string toUtf8(const std::wstring& utf16)
+{
+    std::string out;
+    out.reserve(utf16.size());
+    std::uint32_t pending = 0;
+    for (const wchar_t ch : utf16) {
+        const auto unit = static_cast<std::uint32_t>(ch);
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            pending = ((unit - 0xD800) << 10) + 0x10000;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            appendUtf8(out, pending + (unit & 0x3FF));
+            pending = 0;
+        } else {
+            appendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+sf::String toSfString(const std::wstring& utf16)
+{
+    sf::String result;
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        const auto unit = static_cast<std::uint32_t>(utf16[i]);
+        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size()) {
+            const auto low = static_cast<std::uint32_t>(utf16[i + 1]);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                result +=
+                    sf::String(static_cast<sf::Uint32>(((unit - 0xD800) << 10) + (low - 0xDC00) + 0x10000));
+                ++i;
+                continue;
+            }
+        }
+        result += sf::String(static_cast<sf::Uint32>(unit));
+    }
+    return result;
+}
+
+std::wstring toWStringSigned(std::int64_t value)
+{
+    return std::to_wstring(static_cast<long long>(value));
+}
+
+std::wstring toWStringUnsigned(std::uint64_t value)
+{
+    return std::to_wstring(static_cast<unsigned long long>(value));
+}
+
+std::wstring toWStringFixed(int decimals, double value)
+{
+    std::wostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::fixed << std::setprecision(decimals) << value;
+    return stream.str();
+}
+
+bool tryParseInt(const std::wstring& text, std::int32_t& value)
+{
+    if (text.empty()) {
+        return false;
+    }
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    errno = 0;
+    const long parsed = std::wcstol(begin, &end, 10);
+    if (end == begin || end != begin + text.size() || errno == ERANGE) {
+        return false;
+    }
+    if (parsed < std::numeric_limits<std::int32_t>::min() ||
+        parsed > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(parsed);
+    return true;
+}
+
+std::string fileName(const std::string& path)
+{
+    return fileNameOf(path);
+}
+
+std::wstring fileName(const std::wstring& path)
+{
+    return fileNameOf(path);
+}
+
+std::string fileExtension(const std::string& path)
+{
+    return extensionOf(path);
+}
+
+std::wstring fileExtension(const std::wstring& path)
+{
+    return extensionOf(path);
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    return splitOf(text, separator);
+}
+
+std::vector<std::wstring> split(const std::wstring& text, wchar_t separator)
+{
+    return splitOf(text, separator);
+}
+
+std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t previous)
+{
+    const auto& table = crcTable();
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::uint32_t crc = ~previous;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+    }
+    return ~crc;
+}
+
+}  // namespace vek::cmn

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <SFML/System/String.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace vek::cmn {
+
+// Byte strings hold UTF-8; wide strings hold UTF-16 code units, one per wchar_t.
+std::wstring toWide(const std::string& utf8);
+std::string toUtf8(const std::wstring& utf16);
+
+// A wide (UTF-16) string as SFML text, surrogate pairs joined.
+sf::String toSfString(const std::wstring& utf16);
+
+std::wstring toWStringSigned(std::int64_t value);
+std::wstring toWStringUnsigned(std::uint64_t value);
+
+// Plain decimal digits, a leading '-' for negative values, no grouping.
+template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+std::wstring toWString(T value)
+{
+    if constexpr (std::is_signed_v<T>) {
+        return toWStringSigned(static_cast<std::int64_t>(value));
+    } else {
+        return toWStringUnsigned(static_cast<std::uint64_t>(value));
+    }
+}
+
+// Fixed notation with exactly `decimals` digits after the point: (2, 1.5) gives "1.50".
+std::wstring toWStringFixed(int decimals, double value);
+
+// Base-10 integer as wcstol reads it (leading blanks and a sign allowed). Succeeds only when
+// the whole text is consumed and the value fits 32 bits; value is left alone otherwise.
+bool tryParseInt(const std::wstring& text, std::int32_t& value);
+
+// The part after the last '/' or '\'; empty when the path ends with a separator.
+std::string fileName(const std::string& path);
+std::wstring fileName(const std::wstring& path);
+
+// The part of fileName(path) after its last '.', as written; empty without a '.'.
+std::string fileExtension(const std::string& path);
+std::wstring fileExtension(const std::wstring& path);
+
+// Cuts the text at every separator, keeping empty pieces: "a|b|" gives "a", "b", "".
+std::vector<std::string> split(const std::string& text, char separator);
+std::vector<std::wstring> split(const std::wstring& text, wchar_t separator);
+
+// Standard CRC-32 (the zlib and PNG checksum). Pass the CRC of the bytes before to continue
+// a running checksum over pieces.
+std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t previous = 0);
+
+}  // namespace vek::cmn

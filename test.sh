@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test through CTest.
+#   ./test.sh             the whole suite (Release, build/)
+#   ./test.sh --sanitize  the whole suite built with AddressSanitizer and UBSan (build-asan/)
+#   ./test.sh --tsan      the threaded tests built with ThreadSanitizer (build-tsan/)
+set -euo pipefail
+cd "$(dirname "$0")"
+
+builddir=build
+cmake_args=(-DCMAKE_BUILD_TYPE=Release)
+ctest_args=()
+case "${1:-}" in
+    "") ;;
+    --sanitize)
+        builddir=build-asan
+        cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_SANITIZE=ON -DZELMO_BUILD_BENCH=OFF)
+        ;;
+    --tsan)
+        builddir=build-tsan
+        cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_BENCH=OFF)
+        ctest_args=(-L threaded)
+        ;;
+    *)
+        echo "usage: ./test.sh [--sanitize | --tsan]" >&2
+        exit 2
+        ;;
+esac
+
+./scripts/install-deps.sh
+cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
+cmake --build "$builddir" -j"$(nproc)"
+
+. scripts/xvfb.sh
+zelmo_start_xvfb
+
+cd "$builddir"
+ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}"

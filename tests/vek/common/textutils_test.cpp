@@ -1,0 +1,141 @@
+#include "vek/common/textutils.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace vek::cmn;
+
+TEST(TextConversion, KnownVectors)
+{
+    EXPECT_EQ(toWide("\xC5\x82"), std::wstring(1, wchar_t(0x0142)));
+    EXPECT_EQ(toWide("\xF0\x9F\x98\x80"), (std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}));
+    EXPECT_EQ(toUtf8(std::wstring{wchar_t(0xD83D), wchar_t(0xDE00)}), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(toWide("Wie\xC5\xBC"
+                     "a"),
+              L"Wie\u017Ca");
+    EXPECT_EQ(toUtf8(L"Zasi\u0119g"), "Zasi\xC4\x99g");
+    EXPECT_EQ(toWide(""), L"");
+}
+
+TEST(TextConversion, RoundTripsEveryPlaneBoundary)
+{
+    for (std::uint32_t cp :
+         {0x1u, 0x7Fu, 0x80u, 0x7FFu, 0x800u, 0xD7FFu, 0xE000u, 0xFFFFu, 0x10000u, 0x10FFFFu}) {
+        SCOPED_TRACE(cp);
+        std::wstring wide;
+        if (cp > 0xFFFF) {
+            wide = {wchar_t(0xD7C0 + (cp >> 10)), wchar_t(0xDC00 + (cp & 0x3FF))};
+        } else {
+            wide = std::wstring(1, wchar_t(cp));
+        }
+        EXPECT_EQ(toWide(toUtf8(wide)), wide);
+    }
+}
+
+TEST(TextConversion, MalformedUtf8NeverCrashes)
+{
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::wstring expected;
+    } cases[] = {
+        // A truncated three-byte sequence completes with what it has: E2 82 gives 0x82 | (2 << 6).
+        {"truncated sequence", std::string("a\xE2\x82"), std::wstring{L'a', wchar_t(0x82)}},
+        {"lone lead byte at the end", std::string("ab\xC5"), std::wstring{L'a', L'b', wchar_t(0x05)}},
+        {"stray continuation bytes", std::string("\x80\x80z"), std::wstring{wchar_t(0), L'z'}},
+        {"encoded surrogate is dropped", std::string("\xED\xA0\x80x"), L"x"},
+        {"beyond U+10FFFF is dropped", std::string("\xF4\x90\x80\x80y"), L"y"},
+        {"overlong run of continuations", std::string("\xF0") + std::string(40, '\xBF') + "q", L"q"},
+        {"bytes F8 to FF as leads", std::string("\xFF\xFE"), std::wstring{wchar_t(7), wchar_t(6)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(toWide(c.bytes), c.expected);
+    }
+    // Lone surrogates in the wide form: a high one alone produces nothing.
+    EXPECT_EQ(toUtf8(std::wstring{wchar_t(0xD800)}), "");
+    EXPECT_EQ(toUtf8(std::wstring{L'a', wchar_t(0xD800), L'b'}), "ab");
+}
+
+TEST(TextConversion, SfStringJoinsSurrogatePairs)
+{
+    const sf::String s = toSfString(std::wstring{L'A', wchar_t(0xD83D), wchar_t(0xDE00), wchar_t(0x0142)});
+    ASSERT_EQ(s.getSize(), 3u);
+    EXPECT_EQ(s[1], 0x1F600u);
+    EXPECT_EQ(s[2], 0x0142u);
+}
+
+TEST(NumberText, Formats)
+{
+    EXPECT_EQ(toWString(-5), L"-5");
+    EXPECT_EQ(toWString(0), L"0");
+    EXPECT_EQ(toWString(std::uint64_t(18446744073709551615ull)), L"18446744073709551615");
+    EXPECT_EQ(toWString(std::int64_t(-9223372036854775807ll - 1)), L"-9223372036854775808");
+    EXPECT_EQ(toWStringFixed(2, 3.0), L"3.00");
+    EXPECT_EQ(toWStringFixed(2, 1.5), L"1.50");
+    EXPECT_EQ(toWStringFixed(0, 125.0), L"125");
+}
+
+TEST(TryParseInt, AcceptsAndRefuses)
+{
+    const struct
+    {
+        const wchar_t* text;
+        bool ok;
+        std::int32_t value;
+    } cases[] = {
+        {L"42", true, 42},
+        {L" 1", true, 1},
+        {L"-17", true, -17},
+        {L"+8", true, 8},
+        {L"2147483647", true, 2147483647},
+        {L"-2147483648", true, -2147483647 - 1},
+        {L"2147483648", false, 0},
+        {L"-2147483649", false, 0},
+        {L"99999999999999999999", false, 0},
+        {L"4x2", false, 0},
+        {L"1x", false, 0},
+        {L"yes", false, 0},
+        {L"", false, 0},
+        {L" ", false, 0},
+        {L"1 ", false, 0},
+        {L"-", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << vek::cmn::toUtf8(c.text) << '"');
+        std::int32_t value = -99;
+        EXPECT_EQ(tryParseInt(c.text, value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : -99) << "a refused text must leave the value alone";
+    }
+}
+
+TEST(Paths, FileNameAndExtension)
+{
+    EXPECT_EQ(fileName(std::string("zelmo/zelmo_map.xml")), "zelmo_map.xml");
+    EXPECT_EQ(fileName(std::string("a\\b")), "b");
+    EXPECT_EQ(fileName(std::string("dir/")), "");
+    EXPECT_EQ(fileName(std::string("plain")), "plain");
+    EXPECT_EQ(fileExtension(std::string("archive.tar.gz")), "gz");
+    EXPECT_EQ(fileExtension(std::string("Makefile")), "");
+    EXPECT_EQ(fileExtension(std::string("some.dir/Makefile")), "") << "a dot in a folder is no extension";
+    EXPECT_EQ(fileExtension(std::wstring(L"a/b.PNG")), L"PNG");
+}
+
+TEST(Split, KeepsEmptyPieces)
+{
+    EXPECT_EQ(split(std::string("a|b|"), '|'), (std::vector<std::string>{"a", "b", ""}));
+    EXPECT_EQ(split(std::string("a||b"), '|'), (std::vector<std::string>{"a", "", "b"}));
+    EXPECT_EQ(split(std::string(""), '|'), (std::vector<std::string>{""}));
+    EXPECT_EQ(split(std::wstring(L"x"), L'|'), (std::vector<std::wstring>{L"x"}));
+}
+
+TEST(Crc32, CheckValueAndRunningForm)
+{
+    const std::string digits = "123456789";
+    EXPECT_EQ(crc32(digits.data(), digits.size()), 0xCBF43926u);
+    EXPECT_EQ(crc32(nullptr, 0), 0u);
+    const std::uint32_t first = crc32(digits.data(), 4);
+    EXPECT_EQ(crc32(digits.data() + 4, 5, first), 0xCBF43926u);
+}
