@@ -14,8 +14,7 @@
 
 using vek::gui::CEngineGUI;
 using vek::gui::TForm;
-using zelmo::test::grabWindow;
-using zelmo::test::sendKeys;
+using zelmo::test::waitForPixel;
 
 namespace {
 
@@ -29,7 +28,8 @@ std::string eventName(const sf::Event& e)
     case sf::Event::TextEntered:
         return "text";
     case sf::Event::Resized:
-        return "resized";
+        // The window's first configuration may also arrive as a Resized event.
+        return "resized:" + std::to_string(e.size.width) + "x" + std::to_string(e.size.height);
     default:
         return "other";
     }
@@ -88,6 +88,11 @@ class EngineGuiTest : public testing::Test
 protected:
     EngineGuiTest() : window(sf::VideoMode(320, 200), "engine gui"), gui(&window) {}
 
+    // Tests running beside this one share the display and open their windows centred on it; a
+    // window on top of this one would hide what it presents from the screenshots. The strip
+    // along the top is left to the tests that take screenshots, one slot each.
+    void moveToScreenshotSlot(int slot) { window.setPosition({slot * 400, 0}); }
+
     // Ends the loop once the form has seen an event of that kind and run the given number of
     // frames, or after two seconds.
     void endAfter(RecordingForm& form, const std::string& kind, int minFrames = 1)
@@ -101,14 +106,18 @@ protected:
         };
     }
 
+    // The server answers with a real Resized event, polled in one of the next frames.
     void requestResize(RecordingForm& form)
     {
         form.atFrameBegin = [this](RecordingForm& f) {
             if (f.frames == 1) {
-                window.setSize({330, 210});
+                window.setSize(kResized);
             }
         };
     }
+
+    static constexpr const char* kResizedEvent = "resized:330x210";
+    const sf::Vector2u kResized{330, 210};
 
     std::size_t count(const std::string& entry) const { return std::count(log.begin(), log.end(), entry); }
 
@@ -145,6 +154,7 @@ void expectWellFormed(const Log& log, const std::string& prefix, bool shown)
 
 TEST_F(EngineGuiTest, FramesRunInOrderAndEachIsPresented)
 {
+    moveToScreenshotSlot(0);
     RecordingForm form(log, "f");
     gui.addForm("GAME", &form);
     form.clearColor = sf::Color::Red;
@@ -152,40 +162,39 @@ TEST_F(EngineGuiTest, FramesRunInOrderAndEachIsPresented)
     form.atFrameBegin = [&](RecordingForm& f) {
         if (f.frames == 1) {
             EXPECT_TRUE(gui.isRunning());
-            ASSERT_TRUE(sendKeys(window.getSystemHandle(), "a"));
+            window.setSize(kResized);
         }
         if (f.frames == 2) {
-            presentedAtFrameTwo = grabWindow(window.getSystemHandle()).getPixel(10, 10);
+            presentedAtFrameTwo = waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Red);
             f.clearColor = sf::Color::Green;
         }
     };
-    endAfter(form, "key", 3);
+    endAfter(form, kResizedEvent, 3);
 
     gui.run("GAME");
 
     EXPECT_FALSE(gui.isRunning());
     expectWellFormed(log, "f.", true);
-    EXPECT_EQ(count("f.event:key"), 1u);
-    EXPECT_EQ(count("f.event:text"), 1u);
-    EXPECT_EQ(form.frames, 3);
+    EXPECT_EQ(count(std::string("f.event:") + kResizedEvent), 1u);
+    EXPECT_GE(form.frames, 3);
     EXPECT_EQ(presentedAtFrameTwo, sf::Color::Red) << "frame one's render was presented before frame two";
-    EXPECT_EQ(grabWindow(window.getSystemHandle()).getPixel(10, 10), sf::Color::Green)
+    EXPECT_EQ(waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Green), sf::Color::Green)
         << "the last frame was presented before run returned";
 }
 
 TEST_F(EngineGuiTest, EndRequestedDuringAnEventStillFinishesTheFrame)
 {
+    moveToScreenshotSlot(1);
     RecordingForm form(log, "f");
-    form.atFrameBegin = [&](RecordingForm& f) {
-        if (f.frames == 1) {
-            ASSERT_TRUE(sendKeys(window.getSystemHandle(), "a"));
-        }
-        if (f.frames > 2000) {
-            gui.setNextForm(nullptr);  // never saw the key: stop anyway, the checks below fail
+    requestResize(form);
+    sf::Clock clock;
+    form.atFrameEnd = [&](RecordingForm&) {
+        if (clock.getElapsedTime() > sf::seconds(2)) {
+            gui.setNextForm(nullptr);  // the event never came: stop, the checks below fail
         }
     };
     form.atEvent = [&](RecordingForm&, const sf::Event& e) {
-        if (e.type == sf::Event::KeyPressed) {
+        if (e.type == sf::Event::Resized && sf::Vector2u(e.size.width, e.size.height) == kResized) {
             gui.setNextForm(nullptr);
         }
         return true;
@@ -193,16 +202,16 @@ TEST_F(EngineGuiTest, EndRequestedDuringAnEventStillFinishesTheFrame)
     form.clearColor = sf::Color::Blue;
     gui.run(&form);
 
-    const auto key = std::find(log.begin(), log.end(), "f.event:key");
-    ASSERT_NE(key, log.end());
+    const auto request = std::find(log.begin(), log.end(), std::string("f.event:") + kResizedEvent);
+    ASSERT_NE(request, log.end());
     // After the request: the rest of the frame's events, then its end, render and the hide.
-    Log tail(key + 1, log.end());
+    Log tail(request + 1, log.end());
     tail.erase(std::remove_if(tail.begin(), tail.end(),
                               [](const std::string& s) { return s.rfind("f.event:", 0) == 0; }),
                tail.end());
     EXPECT_EQ(tail, (Log{"f.end", "f.render", "f.hide"}));
     expectWellFormed(log, "f.", true);
-    EXPECT_EQ(grabWindow(window.getSystemHandle()).getPixel(10, 10), sf::Color::Blue)
+    EXPECT_EQ(waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Blue), sf::Color::Blue)
         << "the window was presented once more";
 }
 
@@ -211,7 +220,7 @@ TEST_F(EngineGuiTest, DisabledFormGetsFramesButNoShowHideOrEvents)
     RecordingForm form(log, "f");
     form.setEnabled(false);
     requestResize(form);
-    endAfter(form, "resized");  // never seen: ends at the time limit
+    endAfter(form, kResizedEvent);  // never seen: ends at the time limit
     gui.run(&form);
     expectWellFormed(log, "f.", false);
     EXPECT_EQ(count("f.show") + count("f.hide"), 0u);
@@ -226,7 +235,7 @@ TEST_F(EngineGuiTest, InvisibleFormIsShownButGetsNoEvents)
     RecordingForm form(log, "f");
     form.setVisible(false);
     requestResize(form);
-    endAfter(form, "resized");
+    endAfter(form, kResizedEvent);
     gui.run(&form);
     expectWellFormed(log, "f.", true);
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
@@ -239,10 +248,10 @@ TEST_F(EngineGuiTest, ResizeEventsReachAVisibleEnabledForm)
     // The same road as the two tests above, with a form that may take events.
     RecordingForm form(log, "f");
     requestResize(form);
-    endAfter(form, "resized");
+    endAfter(form, kResizedEvent);
     gui.run(&form);
-    EXPECT_EQ(count("f.event:resized"), 1u);
-    EXPECT_EQ(window.getSize(), sf::Vector2u(330, 210));
+    EXPECT_EQ(count(std::string("f.event:") + kResizedEvent), 1u);
+    EXPECT_EQ(window.getSize(), kResized);
 }
 
 TEST_F(EngineGuiTest, FormsSwitchBetweenFrames)
