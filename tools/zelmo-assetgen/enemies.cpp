@@ -198,7 +198,7 @@ Figure golem(int frame)
     const float s = stride(frame);
     const float w = sway(frame);
     Figure fig;
-    fig.scale = 1.12f;
+    fig.scale = 1.2f;
     fig.shadow = Shape::ellipse({0.f, 0.f}, {17.f, 12.f});
     fig.shadowAlpha = 80.f;
     const Rgb stone = rgb(124, 128, 142);
@@ -228,7 +228,7 @@ Figure golem(int frame)
     for (float side : {-1.f, 1.f}) {
         // Arms swing against the feet.
         const float swing = side * s * 4.f;
-        Part fist = part(Shape::box({side * 13.f, -5.f + swing}, {3.8f, 3.8f}, 1.5f), stone, 2.5f);
+        Part fist = part(Shape::box({side * 13.f, -5.f + swing}, {3.8f, 3.8f}, 1.5f), stone * 1.15f, 2.5f);
         fist.group = group++;
         fist.pattern = grain;
         fig.parts.push_back(fist);

@@ -61,7 +61,7 @@ Rgb dirtAt(int x, int y)
 {
     const float n = 0.6f * tiledNoise(float(x), float(y), 16, kTileSize, kDirtSeed) +
                     0.4f * tiledNoise(float(x), float(y), 8, kTileSize, kDirtSeed + 7919);
-    Rgb c = toned(kDirt, n, x, y, {0.25f, 0.45f, 0.72f});
+    Rgb c = toned(kDirt, n, x, y, {0.18f, 0.42f, 0.74f});
     // Pebbles: a light pixel with a dark one below and to the right.
     if (hashUnit(x, y, 23) < 0.018f)
         c = kDirt[3] * 1.08f;

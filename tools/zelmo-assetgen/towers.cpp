@@ -81,7 +81,7 @@ void paintChainLaser(sf::Image& img, int ox, int oy)
     Figure fig;
     fig.shadow = Shape::polygon(regular(6, 17.f, kPi / 6.f));
     fig.shadowAlpha = 80.f;
-    Part base = part(Shape::polygon(regular(6, 16.f, kPi / 6.f)), rgb(112, 122, 146), 3.f);
+    Part base = part(Shape::polygon(regular(6, 16.f, kPi / 6.f)), rgb(100, 116, 158), 3.f);
     base.pattern = [](Rgb c, Vec2, float depth) {
         return (depth > 3.f && depth < 4.2f) ? c * 0.78f : c;
     };
@@ -89,17 +89,17 @@ void paintChainLaser(sf::Image& img, int ox, int oy)
     int group = 1;
     for (int k = 0; k < 3; ++k) {
         const float a = -kPi / 2.f + float(k) * 2.f * kPi / 3.f;
-        const Vec2 c{std::cos(a) * 10.5f, std::sin(a) * 10.5f};
-        Part arc = part(Shape::capsule({0.f, 0.f}, c, 0.7f), rgb(150, 220, 255));
+        const Vec2 c{std::cos(a) * 11.f, std::sin(a) * 11.f};
+        Part arc = part(Shape::capsule({0.f, 0.f}, c, 0.8f), rgb(150, 220, 255));
         arc.glow = true;
         arc.group = 50;
         fig.parts.push_back(arc);
-        Part pylon = part(Shape::circle(c, 4.5f), rgb(64, 78, 110), 4.f);
+        Part pylon = part(Shape::circle(c, 4.f), rgb(64, 78, 120), 4.f);
         pylon.group = group++;
         fig.parts.push_back(pylon);
         fig.parts.push_back(glowing(Shape::circle(c, 2.2f), rgb(90, 170, 255), group++));
     }
-    Part coil = part(Shape::circle({0.f, 0.f}, 6.5f), rgb(40, 84, 190), 6.f);
+    Part coil = part(Shape::circle({0.f, 0.f}, 5.5f), rgb(40, 84, 200), 5.5f);
     coil.gloss = 0.6f;
     coil.group = group++;
     coil.pattern = [](Rgb c, Vec2 p, float) {
