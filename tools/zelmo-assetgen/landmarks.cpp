@@ -136,7 +136,7 @@ void paintPond(sf::Image& img, int ox, int oy)
 void paintEntrance(sf::Image& img, int ox, int oy)
 {
     Figure fig;
-    Part swirl = part(Shape::circle({0.f, 0.f}, 13.f), rgb(128, 60, 184));
+    Part swirl = part(Shape::circle({0.f, 0.f}, 12.5f), rgb(128, 60, 184));
     swirl.glow = true;
     swirl.pattern = [](Rgb c, Vec2 p, float depth) {
         const float r = length(p);
@@ -155,7 +155,7 @@ void paintEntrance(sf::Image& img, int ox, int oy)
     int group = 1;
     for (float deg : {-135.f, -90.f, -45.f, 45.f, 90.f, 135.f}) {
         const float a = deg * kPi / 180.f;
-        const Vec2 c{std::cos(a) * 18.f, std::sin(a) * 18.f};
+        const Vec2 c{std::cos(a) * 16.5f, std::sin(a) * 16.5f};
         Part s = part(Shape::box(c, {3.5f, 3.5f}, 1.5f), stone, 2.5f);
         s.group = group++;
         s.pattern = [c](Rgb col, Vec2 p, float) {
@@ -169,7 +169,7 @@ void paintEntrance(sf::Image& img, int ox, int oy)
     shadows.shadowAlpha = 70.f;
     for (float deg : {-135.f, -90.f, -45.f, 45.f, 90.f, 135.f}) {
         const float a = deg * kPi / 180.f;
-        shadows.shadow = Shape::box({std::cos(a) * 18.f, std::sin(a) * 18.f}, {3.5f, 3.5f}, 1.5f);
+        shadows.shadow = Shape::box({std::cos(a) * 16.5f, std::sin(a) * 16.5f}, {3.5f, 3.5f}, 1.5f);
         draw(img, ox, oy, shadows);
     }
     draw(img, ox, oy, fig);
@@ -177,7 +177,8 @@ void paintEntrance(sf::Image& img, int ox, int oy)
 
 void paintBase(sf::Image& img, int ox, int oy)
 {
-    const Vec2 keep{4.f, 0.f};
+    // Turrets and outline stay a pixel inside the tile, so the grass beside it joins as usual.
+    const Vec2 keep{3.5f, 0.f};
     const float half = 14.5f;
     Figure shadow;
     shadow.outline = false;

@@ -1,5 +1,7 @@
 // Runs the picture generator as the build runs it and checks what it writes.
 
+#include "sheets.hpp"
+
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/Image.hpp>
@@ -148,6 +150,84 @@ TEST_F(GeneratedPictures, TowersStandOnTransparentGroundAndTerrainIsOpaque)
         EXPECT_GT(countAlpha(s_tileset, x0, 0, kTile, kTile, false), kTile * kTile / 5);
         // ... and the tower itself is solid in the middle of the tile.
         EXPECT_EQ(countAlpha(s_tileset, x0 + 20, 20, 8, 8, true), 64);
+    }
+}
+
+// Which edges of a terrain tile the road crosses.
+struct Openings
+{
+    int column;
+    bool left, right, up, down;
+};
+
+constexpr Openings kTerrain[] = {
+    {assetgen::kGrass, false, false, false, false},
+    {assetgen::kPathAcross, true, true, false, false},
+    {assetgen::kEntrance, true, true, false, false},
+    {assetgen::kBase, true, false, false, false},
+    {assetgen::kRocks, false, false, false, false},
+    {assetgen::kPathDown, false, false, true, true},
+    {assetgen::kPathRightDown, false, true, false, true},
+    {assetgen::kPathLeftDown, true, false, false, true},
+    {assetgen::kPathUpRight, false, true, true, false},
+    {assetgen::kPathUpLeft, true, false, true, false},
+    {assetgen::kGrassFlowers, false, false, false, false},
+    {assetgen::kGrassTufts, false, false, false, false},
+    {assetgen::kBush, false, false, false, false},
+    {assetgen::kPond, false, false, false, false},
+};
+
+TEST_F(GeneratedPictures, TerrainTilesJoinWithoutSeams)
+{
+    ASSERT_EQ(int(s_tileset.getSize().x) / kTile, assetgen::kTilesetColumns);
+    // Whether pixel i of a tile's edge (0 left, 1 right, 2 top, 3 bottom) is plain grass.
+    auto grassEdge = [](int col, int side, int i) {
+        const int x = side == 0 ? 0 : side == 1 ? kTile - 1 : i;
+        const int y = side == 2 ? 0 : side == 3 ? kTile - 1 : i;
+        return s_tileset.getPixel(unsigned(col * kTile + x), unsigned(y)) ==
+               s_tileset.getPixel(unsigned(assetgen::kGrass * kTile + x), unsigned(y));
+    };
+    // Where the road crosses an edge: the first and last pixel that is not plain grass.
+    auto roadSpan = [&](int col, int side) {
+        int first = -1, last = -1;
+        for (int i = 0; i < kTile; ++i)
+            if (!grassEdge(col, side, i)) {
+                first = first < 0 ? i : first;
+                last = i;
+            }
+        return std::pair<int, int>(first, last);
+    };
+    for (const Openings& t : kTerrain) {
+        SCOPED_TRACE("column " + std::to_string(t.column));
+        const bool open[4] = {t.left, t.right, t.up, t.down};
+        for (int side = 0; side < 4; ++side) {
+            if (open[side]) {
+                const auto span = roadSpan(t.column, side);
+                EXPECT_GT(span.first, 4) << "side " << side;
+                EXPECT_LT(span.second, kTile - 5) << "side " << side;
+                EXPECT_GT(span.second - span.first, 24) << "side " << side;
+                continue;
+            }
+            // A closed edge is plain grass, so it joins any neighbour as two grass tiles join.
+            for (int i = 0; i < kTile; ++i)
+                ASSERT_TRUE(grassEdge(t.column, side, i)) << "side " << side << " pixel " << i;
+        }
+    }
+    // Wherever a road leaves one tile, it enters the next at the same width and place.
+    for (const Openings& a : kTerrain) {
+        for (const Openings& b : kTerrain) {
+            SCOPED_TRACE("columns " + std::to_string(a.column) + " and " + std::to_string(b.column));
+            if (a.right && b.left) {
+                const auto out = roadSpan(a.column, 1), in = roadSpan(b.column, 0);
+                EXPECT_LE(std::abs(out.first - in.first), 1);
+                EXPECT_LE(std::abs(out.second - in.second), 1);
+            }
+            if (a.down && b.up) {
+                const auto out = roadSpan(a.column, 3), in = roadSpan(b.column, 2);
+                EXPECT_LE(std::abs(out.first - in.first), 1);
+                EXPECT_LE(std::abs(out.second - in.second), 1);
+            }
+        }
     }
 }
 
