@@ -1,0 +1,34 @@
+#include "zelmo/libzelmo-common/towerchainlaser.hpp"
+
+#include "zelmo/libzelmo-common/enemy.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
+
+namespace zelmo::cmn {
+
+void TowerChainLaser::update(float dt, Game& game)
+{
+    lowerReloadTimer(dt);
+    const std::shared_ptr<Enemy> first = chooseTarget(game);
+    std::shared_ptr<Enemy> second;
+    if (first) {
+        second = m_secondTarget.lock();
+        if (second && (second == first || squaredDistance(first->x(), first->y(), second->x(), second->y()) >
+                                              squaredRange(m_range))) {
+            second.reset();
+        }
+        if (!second) {
+            second = game.findTarget(m_range, kMinChainGap, first->x(), first->y());
+        }
+    }
+    m_secondTarget = second;
+
+    if (m_reloadTimer <= 0.0 && first) {
+        hit(*first);
+        if (second) {
+            hit(*second);
+        }
+        m_reloadTimer = m_reloadMs / 1000.0;
+    }
+}
+
+}  // namespace zelmo::cmn
