@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace vek::gui {
+class DrawContext;
+}
+
 namespace plov::cmn {
 
 // A grid of cells, stored column-major (m_map2d[x][y]), and the tileset they are drawn with.
@@ -21,6 +25,9 @@ public:
 
     void setTileset(std::shared_ptr<Tileset> tileset) { m_drawTileset = std::move(tileset); }
     const std::shared_ptr<Tileset>& drawTileset() const { return m_drawTileset; }
+
+    // The whole grid as one batch of quads; nothing without a tileset.
+    void draw(vek::gui::DrawContext& context) const;
 
     std::size_t columns() const { return m_map2d.size(); }
     std::size_t rows() const { return m_map2d.empty() ? 0 : m_map2d[0].size(); }

@@ -2,11 +2,16 @@
 
 #include "vek/core/checkedptr.hpp"
 
+#include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/Texture.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <cstdint>
 #include <string>
+
+namespace vek::gui {
+class DrawContext;
+}
 
 namespace plov::cmn {
 
@@ -23,6 +28,10 @@ public:
 
     // Appends the four white vertices of tile (tileX, tileY) drawn with its top-left corner at (x, y).
     void appendQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const;
+    // Draws one tile with its top-left corner at (x, y); without a texture the quad stays white.
+    void drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const;
+    // Alpha blending with this tileset's texture (none when it has no picture).
+    sf::RenderStates renderStates() const;
 
 private:
     vek::core::CheckedPtr<sf::Texture> m_texture;

@@ -1,5 +1,6 @@
 #include "zelmo/libzelmo-common/enemy.hpp"
 
+#include "vek/gui/drawcontext.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <cmath>
@@ -62,6 +63,31 @@ void Enemy::update(float dt, const Map& map)
     m_distance += std::fabs(dx) + std::fabs(dy);
     m_x += dx;
     m_y += dy;
+}
+
+sf::VertexArray Enemy::healthBar() const
+{
+    const float r = m_maxHp > 0 ? static_cast<float>(m_hp) / static_cast<float>(m_maxHp) : 0.0f;
+    const sf::Color color = healthColor(r);
+    const float left = m_x - 16.0f * r;
+    const float right = m_x + 16.0f * r;
+    sf::VertexArray bar(sf::Quads);
+    bar.append(sf::Vertex({left, m_y + 20.0f}, color));
+    bar.append(sf::Vertex({right, m_y + 20.0f}, color));
+    bar.append(sf::Vertex({right, m_y + 22.0f}, color));
+    bar.append(sf::Vertex({left, m_y + 22.0f}, color));
+    return bar;
+}
+
+void Enemy::draw(vek::gui::DrawContext& context) const
+{
+    if (m_sprites) {
+        // Facing column within the block: 0 up (also standing), 1 right, 2 down, 3 left.
+        const int facing = m_dirX > 0 ? 1 : m_dirX < 0 ? 3 : m_dirY > 0 ? 2 : 0;
+        m_sprites->drawTile(context, m_x - 24.0f, m_y - 30.0f, m_spriteBlockX + facing,
+                            m_spriteBlockY + m_animFrame + 1);
+    }
+    context.draw(healthBar());
 }
 
 sf::Color Enemy::healthColor(float r)

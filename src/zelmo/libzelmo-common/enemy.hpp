@@ -3,8 +3,13 @@
 #include "plov/libplov-common/tileset.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <memory>
+
+namespace vek::gui {
+class DrawContext;
+}
 
 namespace zelmo::cmn {
 
@@ -19,6 +24,10 @@ public:
 
     // One step: animation, slowing, taking a new tile, then walking in its direction.
     void update(float dt, const Map& map);
+    // The walking sprite (when there are sprites) and the health bar under it.
+    void draw(vek::gui::DrawContext& context) const;
+    // The health bar quad: 32 pixels wide at full health, 2 high, centred under the enemy.
+    sf::VertexArray healthBar() const;
 
     void setSprites(std::shared_ptr<plov::cmn::Tileset> tileset, int blockX, int blockY);
     const std::shared_ptr<plov::cmn::Tileset>& sprites() const { return m_sprites; }

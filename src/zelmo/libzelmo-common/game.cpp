@@ -255,4 +255,26 @@ void Game::addEnemy(std::shared_ptr<Enemy> enemy)
     m_enemies.push_back(std::move(enemy));
 }
 
+void Game::drawMap(vek::gui::DrawContext& context) const
+{
+    m_map->draw(context);
+}
+
+void Game::drawTowers(vek::gui::DrawContext& context) const
+{
+    m_map->drawTowers(context);
+}
+
+void Game::drawEnemies(vek::gui::DrawContext& context) const
+{
+    for (const std::shared_ptr<Enemy>& enemy : m_enemies) {
+        enemy->draw(context);
+    }
+}
+
+void Game::drawTowerEffects(vek::gui::DrawContext& context) const
+{
+    m_map->drawTowerEffects(context);
+}
+
 }  // namespace zelmo::cmn

@@ -58,6 +58,13 @@ public:
     const std::vector<std::shared_ptr<Enemy>>& enemies() const { return m_enemies; }
     const std::vector<std::shared_ptr<EnemyWave>>& waves() const { return m_waves; }
 
+    // The world in layers; the game screen draws them in this order, with the selected tower's
+    // frame and range between the towers and the enemies.
+    void drawMap(vek::gui::DrawContext& context) const;
+    void drawTowers(vek::gui::DrawContext& context) const;
+    void drawEnemies(vek::gui::DrawContext& context) const;
+    void drawTowerEffects(vek::gui::DrawContext& context) const;
+
 private:
     void makeIcons();
 

@@ -316,4 +316,26 @@ void Map::updateTowers(float dt, Game& game)
     }
 }
 
+void Map::drawTowers(vek::gui::DrawContext& context) const
+{
+    for (const auto& column : m_tiles) {
+        for (const TileExtension& tile : column) {
+            if (tile.tower()) {
+                tile.tower()->draw(context);
+            }
+        }
+    }
+}
+
+void Map::drawTowerEffects(vek::gui::DrawContext& context) const
+{
+    for (const auto& column : m_tiles) {
+        for (const TileExtension& tile : column) {
+            if (tile.tower()) {
+                tile.tower()->drawEffects(context);
+            }
+        }
+    }
+}
+
 }  // namespace zelmo::cmn

@@ -13,6 +13,10 @@
 
 class TiXmlDocument;
 
+namespace vek::gui {
+class DrawContext;
+}
+
 namespace zelmo::cmn {
 
 class Game;
@@ -57,6 +61,9 @@ public:
     void clearTowers();
     // Drops sold towers and updates the others, columns from the left, rows from the top.
     void updateTowers(float dt, Game& game);
+    // Every tower's draw or drawEffects, in the same tile order.
+    void drawTowers(vek::gui::DrawContext& context) const;
+    void drawTowerEffects(vek::gui::DrawContext& context) const;
 
     // The tile's game data; null outside the grid.
     const TileExtension* extension(int x, int y) const;

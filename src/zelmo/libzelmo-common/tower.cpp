@@ -1,6 +1,10 @@
 #include "zelmo/libzelmo-common/tower.hpp"
 
+#include "vek/gui/drawcontext.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +43,38 @@ float Tower::squaredRange(int range)
 float Tower::squaredDistanceTo(const Enemy& enemy) const
 {
     return squaredDistance(m_x, m_y, enemy.x(), enemy.y());
+}
+
+void Tower::draw(vek::gui::DrawContext& context) const
+{
+    if (!m_tileset) {
+        return;
+    }
+    m_tileset->drawTile(context, m_x - 24.0f, m_y - 24.0f, m_tileX, m_tileY);
+}
+
+void Tower::drawEffects(vek::gui::DrawContext&) const {}
+
+void Tower::drawSelection(vek::gui::DrawContext& context) const
+{
+    sf::RectangleShape frame({46.0f, 46.0f});
+    frame.setPosition(m_x - 23.0f, m_y - 23.0f);
+    frame.setFillColor(sf::Color::Transparent);
+    frame.setOutlineThickness(1.0f);
+    frame.setOutlineColor(sf::Color(0, 255, 0, 192));
+    context.draw(frame);
+}
+
+void Tower::drawRange(vek::gui::DrawContext& context) const
+{
+    const auto radius = static_cast<float>(m_range);
+    sf::CircleShape circle(radius, 30);
+    circle.setOrigin(radius, radius);
+    circle.setPosition(m_x, m_y);
+    circle.setFillColor(sf::Color::Transparent);
+    circle.setOutlineThickness(2.0f);
+    circle.setOutlineColor(sf::Color(255, 255, 255, 128));
+    context.draw(circle);
 }
 
 void Tower::lowerReloadTimer(float dt)

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace vek::gui {
+class DrawContext;
+}
+
 namespace zelmo::cmn {
 
 class Enemy;
@@ -19,8 +23,16 @@ public:
     explicit Tower(const TowerKind& kind);
     virtual ~Tower() = default;
 
+    // Sprite and level label, the same for every kind; nothing before the tower has a tileset.
+    virtual void draw(vek::gui::DrawContext& context) const;
+    // Shots and their effects; every kind draws its own.
+    virtual void drawEffects(vek::gui::DrawContext& context) const;
     // One step; the base only lowers the reload timer. Every kind starts its update this way.
     virtual void update(float dt, Game& game);
+
+    // The selection frame and the range circle, drawn by the game screen.
+    void drawSelection(vek::gui::DrawContext& context) const;
+    void drawRange(vek::gui::DrawContext& context) const;
 
     // The damage rule: damage plus bonus off the enemy's hit points; bringing them to 0 is a kill.
     void hit(Enemy& enemy);

@@ -1,5 +1,7 @@
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
 
+#include "vek/gui/drawcontext.hpp"
+
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 
@@ -24,6 +26,19 @@ void TowerBasicLaser::update(float dt, Game& game)
         hit(*target);
         m_reloadTimer = m_reloadMs / 1000.0;
     }
+}
+
+void TowerBasicLaser::drawEffects(vek::gui::DrawContext& context) const
+{
+    const std::shared_ptr<Enemy> target = m_target.lock();
+    if (!target) {
+        return;
+    }
+    const sf::Color red(255, 0, 0, 255);
+    sf::VertexArray line(sf::Lines);
+    line.append(sf::Vertex({m_x, m_y}, red));
+    line.append(sf::Vertex({target->x(), target->y()}, red));
+    context.draw(line);
 }
 
 }  // namespace zelmo::cmn

@@ -12,6 +12,7 @@ class TowerBasicLaser : public Tower
 public:
     using Tower::Tower;
 
+    void drawEffects(vek::gui::DrawContext& context) const override;
     void update(float dt, Game& game) override;
 
     std::shared_ptr<Enemy> target() const { return m_target.lock(); }

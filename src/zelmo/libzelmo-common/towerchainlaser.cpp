@@ -1,5 +1,7 @@
 #include "zelmo/libzelmo-common/towerchainlaser.hpp"
 
+#include "vek/gui/drawcontext.hpp"
+
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 
@@ -29,6 +31,22 @@ void TowerChainLaser::update(float dt, Game& game)
         }
         m_reloadTimer = m_reloadMs / 1000.0;
     }
+}
+
+void TowerChainLaser::drawEffects(vek::gui::DrawContext& context) const
+{
+    const std::shared_ptr<Enemy> first = m_target.lock();
+    if (!first) {
+        return;
+    }
+    const sf::Color blue(0, 0, 255, 255);
+    sf::VertexArray strip(sf::LinesStrip);
+    strip.append(sf::Vertex({m_x, m_y}, blue));
+    strip.append(sf::Vertex({first->x(), first->y()}, blue));
+    if (const std::shared_ptr<Enemy> second = m_secondTarget.lock()) {
+        strip.append(sf::Vertex({second->x(), second->y()}, blue));
+    }
+    context.draw(strip);
 }
 
 }  // namespace zelmo::cmn

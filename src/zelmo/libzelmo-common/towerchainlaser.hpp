@@ -15,6 +15,7 @@ public:
 
     using TowerBasicLaser::TowerBasicLaser;
 
+    void drawEffects(vek::gui::DrawContext& context) const override;
     void update(float dt, Game& game) override;
 
     std::shared_ptr<Enemy> secondTarget() const { return m_secondTarget.lock(); }

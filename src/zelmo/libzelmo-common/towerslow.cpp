@@ -1,9 +1,19 @@
 #include "zelmo/libzelmo-common/towerslow.hpp"
 
+#include "vek/gui/drawcontext.hpp"
+
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 
+#include <cmath>
+
 namespace zelmo::cmn {
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+}  // namespace
 
 void TowerSlow::update(float dt, Game& game)
 {
@@ -46,6 +56,41 @@ void TowerSlow::update(float dt, Game& game)
     m_lastTarget = chosenRef;
     m_aimX = chosen->x();
     m_aimY = chosen->y();
+}
+
+vek::gfx::CircularSector TowerSlow::wedge() const
+{
+    // Half the wedge's angle: 0.26 rad at the shot, shrinking to nothing over half a second.
+    const double f = m_effectTimer * 0.52;
+    // Angle towards the aim point, counter-clockwise on screen (y points down).
+    const float dx = m_aimX - m_x;
+    const float dy = -(m_aimY - m_y);
+    double a = 0.0;
+    if (dx != 0.0f) {
+        a = std::atan(static_cast<double>(dy) / dx) + (dx < 0.0f ? kPi : 0.0);
+    } else if (dy > 0.0f) {
+        a = kPi / 2;
+    } else if (dy < 0.0f) {
+        a = -kPi / 2;
+    }
+    vek::gfx::CircularSector sector;
+    sector.setPosition(m_x, m_y);
+    sector.setRadius(std::sqrt(dx * dx + dy * dy) + 10.0f);
+    sector.setStartAngle(static_cast<float>(a + f));
+    sector.setDirection(0);
+    sector.setFillColor(sf::Color(0, 0, 0, 128));
+    sector.setEmptyRimColor(sf::Color::Transparent);
+    sector.setEmptyCenterColor(sf::Color::Transparent);
+    sector.setPointCount(20);
+    sector.setPercent(static_cast<float>(f / kPi));
+    return sector;
+}
+
+void TowerSlow::drawEffects(vek::gui::DrawContext& context) const
+{
+    if (m_effectTimer > 0.0) {
+        wedge().draw(context);
+    }
 }
 
 }  // namespace zelmo::cmn

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/graphics/circularsector.hpp"
 #include "zelmo/libzelmo-common/tower.hpp"
 
 #include <memory>
@@ -15,7 +16,11 @@ public:
 
     using Tower::Tower;
 
+    void drawEffects(vek::gui::DrawContext& context) const override;
     void update(float dt, Game& game) override;
+
+    // The dark wedge from the tower towards the aim point, narrowing as the effect runs out.
+    vek::gfx::CircularSector wedge() const;
 
     double effectTimer() const { return m_effectTimer; }
     std::shared_ptr<Enemy> lastTarget() const { return m_lastTarget.lock(); }

@@ -2,6 +2,9 @@
 
 #include "zelmo/libzelmo-common/tower.hpp"
 
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
 namespace zelmo::cmn {
 
 // Fires a shell whose explosion hurts every enemy near the impact.
@@ -12,7 +15,14 @@ public:
 
     using Tower::Tower;
 
+    void drawEffects(vek::gui::DrawContext& context) const override;
     void update(float dt, Game& game) override;
+
+    // The explosion's ring around the impact: its outer edge grows to the splash radius during
+    // the first half, then its hole widens until it has vanished.
+    sf::CircleShape explosionRing() const;
+    // The fading line from the tower to the impact.
+    sf::VertexArray shotLine() const;
 
     // Radius around the impact that the explosion reaches.
     int splashRadius() const;
