@@ -227,9 +227,11 @@ TEST(ThreadedLogger, LinesQueuedDuringShutdownReachOnlyTheFile)
     std::vector<std::string> lines;
     std::thread closer([&] { lines = capture.finish(); });
     // The destructor switches the echo off first; only then may the logging thread go on.
-    while (capture.settings().consoleEcho()) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (capture.settings().consoleEcho() && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::yield();
     }
+    EXPECT_FALSE(capture.settings().consoleEcho()) << "shutdown must switch the echo off first";
     {
         std::lock_guard<std::mutex> lock(mutex);
         released = true;
