@@ -147,16 +147,20 @@ void paintFlowers(sf::Image& img, int ox, int oy)
 
 void paintTufts(sf::Image& img, int ox, int oy)
 {
-    const int tufts[][2] = {{10, 14}, {33, 10}, {24, 30}, {39, 37}, {8, 38}};
+    const int tufts[][2] = {{11, 15}, {34, 11}, {24, 31}, {39, 38}, {9, 39}};
+    const Rgb root = rgb(48, 98, 40);
+    const Rgb tip = rgb(150, 204, 96);
     for (const auto& t : tufts) {
-        // A small fan of blades: darker at the root, light tips.
-        const int blades[][2] = {{-3, -2}, {-2, -4}, {0, -5}, {2, -4}, {3, -2}};
+        // A small fan of blades: dark at the root, bright at the tips, with a shadow to the right.
+        const int blades[][2] = {{-4, -3}, {-2, -5}, {0, -6}, {2, -5}, {4, -3}};
+        img.setPixel(unsigned(ox + t[0] + 1), unsigned(oy + t[1] + 1), toColor(kBladeDark * 0.8f));
         for (const auto& b : blades) {
             const int steps = std::max(std::abs(b[0]), std::abs(b[1]));
             for (int s = 0; s <= steps; ++s) {
                 const int px = t[0] + b[0] * s / steps;
                 const int py = t[1] + b[1] * s / steps;
-                const Rgb c = s == steps ? kBladeLight : (s == 0 ? kBladeDark * 0.85f : kGrassTones[0]);
+                const float along = float(s) / float(steps);
+                const Rgb c = along > 0.7f ? tip : (along > 0.3f ? kBladeLight * 0.9f : root);
                 img.setPixel(unsigned(ox + px), unsigned(oy + py), toColor(c));
             }
         }
