@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libsfml-dev libtinyxml-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick python3 python3-xlib
+  xvfb xauth xdotool imagemagick python3 python3-xlib fonts-dejavu-core
 )
 if [ "${ZELMO_FUZZ:-0}" = 1 ]; then
   packages+=(clang)

@@ -9,7 +9,9 @@ zelmo_start_xvfb() {
     while [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ]; do
         n=$((n + 1))
     done
-    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: without it the server resets whenever its last client leaves, and a test that
+    # connects during the reset fails to open the display.
+    Xvfb ":${n}" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     ZELMO_XVFB_PID=$!
     trap 'kill "$ZELMO_XVFB_PID" 2>/dev/null || true; wait "$ZELMO_XVFB_PID" 2>/dev/null || true' EXIT
     export DISPLAY=":${n}"

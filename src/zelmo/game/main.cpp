@@ -1,18 +1,42 @@
-#include <SFML/Graphics.hpp>
+#include "vek/gui/cenginegui.hpp"
+#include "zelmo/game/blankform.hpp"
 
-// Placeholder shell: opens the game's window and closes it on the close button.
-int main()
+#include <SFML/Graphics/RenderWindow.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <locale>
+
+#if defined(_WIN32)
+#define ZELMO_EXPORT __declspec(dllexport)
+#else
+#define ZELMO_EXPORT __attribute__((visibility("default")))
+#endif
+
+// Read by the drivers of systems with two graphics adapters: run on the high-performance one.
+extern "C" {
+ZELMO_EXPORT std::int32_t NvOptimusEnablement = 1;
+ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
+}
+
+namespace {
+
+const char* const kWindowTitle = "Zelmo - gra zespolu Zelmo Team";
+
+}  // namespace
+
+int main(int, char**)
 {
-    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), "Zelmo");
-    while (window.isOpen()) {
-        sf::Event event;
-        while (window.pollEvent(event)) {
-            if (event.type == sf::Event::Closed) {
-                window.close();
-            }
-        }
-        window.clear(sf::Color(119, 119, 119));
-        window.display();
-    }
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+
+    // Destroyed in reverse order: the screen, then the GUI root, then the window.
+    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
+                            sf::Style::Default, sf::ContextSettings());
+    vek::gui::CEngineGUI gui(&window);
+    BlankForm screen(&gui);
+    gui.addForm("GAME", &screen);
+
+    gui.run("GAME");
     return 0;
 }

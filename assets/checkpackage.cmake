@@ -1,0 +1,17 @@
+# Fails unless the package passes its checks and holds every member the game loads.
+#   cmake -DVEKPACK=... -DPACKAGE=... -P checkpackage.cmake
+execute_process(COMMAND ${VEKPACK} verify ${PACKAGE} RESULT_VARIABLE verified)
+if(NOT verified EQUAL 0)
+    message(FATAL_ERROR "vekpack verify ${PACKAGE} failed (${verified})")
+endif()
+execute_process(COMMAND ${VEKPACK} list ${PACKAGE} OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
+if(NOT listed EQUAL 0)
+    message(FATAL_ERROR "vekpack list ${PACKAGE} failed (${listed})")
+endif()
+set(listing "\n${listing}")
+foreach(member zelmo/Font-Face-B.ttf zelmo/zelmo_map.xml zelmo/zelmo_tileset.png zelmo/zelmo_enemyset.png meta.xml)
+    string(FIND "${listing}" "\n${member}\t" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${PACKAGE} has no member ${member}:${listing}")
+    endif()
+endforeach()

@@ -1,0 +1,40 @@
+#include "plov/libplov-common/tileset.hpp"
+
+#include "vek/gui/drawcontext.hpp"
+
+namespace plov::cmn {
+
+void Tileset::setTileSize(std::uint32_t tileWidth, std::uint32_t tileHeight)
+{
+    m_tileWidth = tileWidth;
+    m_tileHeight = tileHeight;
+}
+
+void Tileset::appendQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const
+{
+    const float w = static_cast<float>(m_tileWidth);
+    const float h = static_cast<float>(m_tileHeight);
+    const float u = static_cast<float>(tileX) * w;
+    const float v = static_cast<float>(tileY) * h;
+    const sf::Color white(255, 255, 255, 255);
+    quads.append(sf::Vertex({x, y}, white, {u, v}));
+    quads.append(sf::Vertex({x + w, y}, white, {u + w, v}));
+    quads.append(sf::Vertex({x + w, y + h}, white, {u + w, v + h}));
+    quads.append(sf::Vertex({x, y + h}, white, {u, v + h}));
+}
+
+sf::RenderStates Tileset::renderStates() const
+{
+    sf::RenderStates states(sf::BlendAlpha);
+    states.texture = m_texture.get();
+    return states;
+}
+
+void Tileset::drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const
+{
+    sf::VertexArray quad(sf::Quads);
+    appendQuad(quad, x, y, tileX, tileY);
+    context.draw(quad, renderStates());
+}
+
+}  // namespace plov::cmn

@@ -1,0 +1,61 @@
+#include "vek/gui/clabel.hpp"
+
+#include "vek/common/textutils.hpp"
+#include "vek/gui/drawcontext.hpp"
+
+namespace vek::gui {
+
+namespace {
+
+const int s_typeId = vek::core::nextTypeId();
+
+}  // namespace
+
+int CLabel::classTypeId()
+{
+    return s_typeId;
+}
+
+int CLabel::getTypeId() const
+{
+    return s_typeId;
+}
+
+sf::Vector2f CLabel::getTextSize() const
+{
+    const sf::Text text(vek::cmn::toSfString(m_caption), m_font.get(), m_characterSize.get());
+    const sf::FloatRect bounds = text.getLocalBounds();
+    return sf::Vector2f(bounds.width, bounds.height);
+}
+
+void CLabel::draw(DrawContext& context)
+{
+    const float width = getTextSize().x;
+    float offset = 0;
+    if (m_size.x > 0 && width > 0) {
+        if (m_alignment == Center) {
+            offset = (m_size.x - width) * 0.5f;
+        } else if (m_alignment == Right) {
+            offset = m_size.x - width;
+        }
+    }
+    m_text.setPosition(m_position.x + offset, m_position.y);
+
+    // Written only on change: each of these rebuilds the text's geometry.
+    const sf::String caption = vek::cmn::toSfString(m_caption);
+    if (m_text.getString() != caption) {
+        m_text.setString(caption);
+    }
+    if (m_text.getFont() != &m_font.get()) {
+        m_text.setFont(m_font.get());
+    }
+    if (m_text.getCharacterSize() != m_characterSize.get()) {
+        m_text.setCharacterSize(m_characterSize.get());
+    }
+    if (m_text.getFillColor() != m_color.get()) {
+        m_text.setFillColor(m_color.get());
+    }
+    context.drawText(m_text);
+}
+
+}  // namespace vek::gui

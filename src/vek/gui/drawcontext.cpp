@@ -1,0 +1,126 @@
+#include "vek/gui/drawcontext.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vek::gui {
+
+int roundToInt(float value)
+{
+    return value < 0 ? static_cast<int>(std::ceil(value - 0.5f)) : static_cast<int>(std::floor(value + 0.5f));
+}
+
+DrawContext::DrawContext(sf::RenderWindow& window) : m_target(&window), m_window(&window)
+{
+    applyPendingScale();
+}
+
+DrawContext::DrawContext(sf::RenderTarget& target) : m_target(&target), m_window(nullptr)
+{
+    applyPendingScale();
+}
+
+sf::Transform DrawContext::getSfTransform() const
+{
+    const vek::core::Matrix4& m = getTransform();
+    return sf::Transform(m(0, 0), m(0, 1), m(0, 3), m(1, 0), m(1, 1), m(1, 3), m(3, 0), m(3, 1), m(3, 3));
+}
+
+void DrawContext::draw(const sf::Drawable& drawable)
+{
+    draw(drawable, sf::RenderStates(sf::BlendAlpha));
+}
+
+void DrawContext::draw(const sf::Drawable& drawable, const sf::RenderStates& states)
+{
+    sf::RenderStates replaced(states);
+    replaced.transform = getSfTransform();
+    m_target->draw(drawable, replaced);
+}
+
+void DrawContext::snapText(sf::Text& text) const
+{
+    // A negative scale would wrap round to an enormous unsigned size; such text is not drawn.
+    const int size = std::max(0, roundToInt(static_cast<float>(text.getCharacterSize()) * getScale().y));
+    if (static_cast<unsigned>(size) != text.getCharacterSize()) {
+        text.setCharacterSize(static_cast<unsigned>(size));
+    }
+    const sf::Vector2f position = text.getPosition();
+    const sf::Vector3f q = getTransform().transformPoint(sf::Vector3f(position.x, position.y, 0));
+    text.setPosition(static_cast<float>(roundToInt(q.x)), static_cast<float>(roundToInt(q.y)));
+}
+
+void DrawContext::drawText(const sf::Text& text)
+{
+    sf::Text copy(text);
+    snapText(copy);
+    m_target->draw(copy, sf::RenderStates::Default);
+}
+
+sf::FloatRect DrawContext::measureText(const sf::Text& text) const
+{
+    sf::Text copy(text);
+    snapText(copy);
+    const sf::FloatRect bounds = copy.getLocalBounds();
+    const float height =
+        copy.getFont() ? copy.getFont()->getLineSpacing(copy.getCharacterSize()) : bounds.height;
+
+    const sf::Transform inverse = getSfTransform().getInverse();
+    const sf::Vector2f corners[4] = {
+        inverse.transformPoint(bounds.left, 0),
+        inverse.transformPoint(bounds.left, height),
+        inverse.transformPoint(bounds.left + bounds.width, 0),
+        inverse.transformPoint(bounds.left + bounds.width, height),
+    };
+    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+    for (const sf::Vector2f& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    return sf::FloatRect(left, top, right - left, bottom - top);
+}
+
+sf::Vector2i DrawContext::mapCoordsToPixel(const sf::Vector2f& point) const
+{
+    const sf::Vector3f q = getTransform().transformPoint(sf::Vector3f(point.x, point.y, 0));
+    // The target's own mapping truncates a float result, so an exact pixel edge such as 30 can come
+    // out as 29.99998 and land on pixel 29. The same mapping is done here, with results within a
+    // thousandth of a pixel of an edge counted as on it.
+    const sf::View& view = m_target->getView();
+    const sf::Vector2f normalized = view.getTransform().transformPoint(q.x, q.y);
+    const sf::IntRect viewport = m_target->getViewport(view);
+    const float x =
+        (normalized.x + 1.f) / 2.f * static_cast<float>(viewport.width) + static_cast<float>(viewport.left);
+    const float y =
+        (-normalized.y + 1.f) / 2.f * static_cast<float>(viewport.height) + static_cast<float>(viewport.top);
+    constexpr float kEdgeTolerance = 1e-3f;
+    return sf::Vector2i(static_cast<int>(std::floor(x + kEdgeTolerance)),
+                        static_cast<int>(std::floor(y + kEdgeTolerance)));
+}
+
+sf::IntRect DrawContext::mapRectToPixels(const sf::FloatRect& rect) const
+{
+    const sf::Vector2i a = mapCoordsToPixel(sf::Vector2f(rect.left, rect.top));
+    const sf::Vector2i b = mapCoordsToPixel(sf::Vector2f(rect.left + rect.width, rect.top + rect.height));
+    return sf::IntRect(a.x, a.y, b.x - a.x, b.y - a.y);
+}
+
+sf::Vector2f DrawContext::mapPixelToCoords(const sf::Vector2i& pixel) const
+{
+    const sf::Vector2f q = m_target->mapPixelToCoords(pixel);
+    const sf::Vector3f p = m_transform.getInverseTransform().transformPoint(sf::Vector3f(q.x, q.y, 0));
+    return sf::Vector2f(p.x, p.y);
+}
+
+void DrawContext::applyPendingScale()
+{
+    if (m_pendingScale != m_transform.getScale()) {
+        m_transform.setScale(m_pendingScale);
+    }
+}
+
+}  // namespace vek::gui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "vek/core/matrix4.hpp"
+#include "vek/core/transformable3.hpp"
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Transform.hpp>
+
+namespace vek::gui {
+
+// The one object everything draws through: a render target plus the transform from GUI
+// coordinates to the target's coordinates. Geometry is drawn through the transform; text is
+// redrawn at the scaled character size and snapped to whole pixels, so glyphs stay crisp.
+class DrawContext
+{
+public:
+    explicit DrawContext(sf::RenderWindow& window);
+    // Off-screen drawing (a render texture); such a context has no window.
+    explicit DrawContext(sf::RenderTarget& target);
+
+    const vek::core::Matrix4& getTransform() const { return m_transform.getTransform(); }
+    // The 2-D part of the transform (rows and columns x, y and w; z dropped).
+    sf::Transform getSfTransform() const;
+
+    // Drawn with alpha blending and the context transform.
+    void draw(const sf::Drawable& drawable);
+    // Blend mode, texture and shader from states; their transform is replaced by the context's.
+    void draw(const sf::Drawable& drawable, const sf::RenderStates& states);
+
+    // Scales the character size by the transform's y scale and moves the position through the
+    // transform, rounded to whole pixels.
+    void snapText(sf::Text& text) const;
+    // Draws a snapped copy with the default render states; the text itself is left unchanged.
+    void drawText(const sf::Text& text);
+    // Width and height of the drawn text in GUI units (one line spacing high).
+    sf::FloatRect measureText(const sf::Text& text) const;
+
+    sf::Vector2i mapCoordsToPixel(const sf::Vector2f& point) const;
+    sf::IntRect mapRectToPixels(const sf::FloatRect& rect) const;
+    sf::Vector2f mapPixelToCoords(const sf::Vector2i& pixel) const;
+
+    sf::Vector2u getTargetSize() const { return m_target->getSize(); }
+    sf::RenderTarget& getTarget() const { return *m_target; }
+    // Null when the context draws into something other than a window.
+    sf::RenderWindow* getWindow() const { return m_window; }
+
+    const sf::Vector3f& getScale() const { return m_transform.getScale(); }
+    // The owner changes the pending scale at will; applyPendingScale (after a frame) makes it
+    // the transform's scale.
+    sf::Vector3f& pendingScale() { return m_pendingScale; }
+    void applyPendingScale();
+
+private:
+    sf::RenderTarget* m_target;
+    sf::RenderWindow* m_window;
+    vek::core::Transformable3 m_transform;
+    sf::Vector3f m_pendingScale{1, 1, 1};
+};
+
+// Nearest integer, halves away from zero.
+int roundToInt(float value);
+
+}  // namespace vek::gui

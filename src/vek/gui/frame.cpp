@@ -1,0 +1,51 @@
+#include "vek/gui/frame.hpp"
+
+#include "vek/gui/bevel.hpp"
+#include "vek/gui/drawcontext.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+namespace vek::gui {
+
+namespace {
+
+const int s_typeId = vek::core::nextTypeId();
+
+const sf::Color kFaceColor(204, 204, 204, 255);
+const sf::Color kEdgeDark(51, 51, 51, 255);
+const sf::Color kShadowColor(85, 85, 85, 255);
+
+}  // namespace
+
+int Frame::classTypeId()
+{
+    return s_typeId;
+}
+
+int Frame::getTypeId() const
+{
+    return s_typeId;
+}
+
+bool Frame::contains(const sf::Vector2f& point) const
+{
+    return m_rect.contains(point);
+}
+
+void Frame::draw(DrawContext& context)
+{
+    sf::RectangleShape face(sf::Vector2f(m_rect.width - 1, m_rect.height - 1));
+    face.setPosition(m_rect.left + 1, m_rect.top + 1);
+    face.setFillColor(kFaceColor);
+    context.draw(face);
+
+    sf::VertexArray edges(sf::Lines);
+    appendBevel(edges, m_rect, sf::Color::White, kEdgeDark);
+    // A second, inner shadow just inside the bottom-right edge; its light half is invisible.
+    const sf::FloatRect inner(m_rect.left + 1, m_rect.top + 1, m_rect.width - 2, m_rect.height - 2);
+    appendBevel(edges, inner, sf::Color::Transparent, kShadowColor);
+    context.draw(edges);
+}
+
+}  // namespace vek::gui

@@ -1,0 +1,209 @@
+#include "vek/gui/mousestate.hpp"
+
+#include "vek/core/assert.hpp"
+#include "vek/gui/drawcontext.hpp"
+#include "vek/wrp/cursor.hpp"
+
+#include <chrono>
+
+namespace vek::gui {
+
+namespace {
+
+std::int64_t steadyMicros()
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+std::int64_t wholeMillis(sf::Time time)
+{
+    return time.asMicroseconds() / 1000;
+}
+
+}  // namespace
+
+MouseState::MouseState(DrawContext* context, Sources sources)
+    : m_sources(std::move(sources)), m_context(context)
+{
+    if (!m_sources.isButtonPressed) {
+        m_sources.isButtonPressed = [](sf::Mouse::Button b) {
+            return sf::Mouse::isButtonPressed(b);
+        };
+    }
+    if (!m_sources.clock) {
+        m_sources.clock = steadyMicros;
+    }
+    if (!m_sources.cursor) {
+        m_sources.cursor = vek::wrp::cursorScreenPosition;
+    }
+    const std::int64_t now = m_sources.clock();
+    for (int i = 0; i < kRecords; ++i) {
+        m_lastFrame[i].clockStart = now;
+        m_thisFrame[i].clockStart = now;
+    }
+    m_current = m_sources.cursor();
+    m_previous = m_current;
+}
+
+int MouseState::recordIndex(sf::Mouse::Button button)
+{
+    switch (button) {
+    case sf::Mouse::Left:
+        return 0;
+    case sf::Mouse::Middle:
+        return 1;
+    case sf::Mouse::Right:
+        return 2;
+    case sf::Mouse::XButton1:
+    case sf::Mouse::XButton2:
+        return 3;
+    default:
+        break;
+    }
+    VEK_ASSERT(button >= 0 && button < sf::Mouse::ButtonCount);
+    return 0;
+}
+
+sf::Vector2f MouseState::toGui(const sf::Vector2i& screen) const
+{
+    sf::Vector2i client(0, 0);
+    if (m_sources.screenToClient) {
+        client = m_sources.screenToClient(screen);
+    } else if (const sf::Window* window = m_context ? m_context->getWindow() : nullptr) {
+        client = vek::wrp::screenToClient(*window, screen);
+    }
+    if (!m_context) {
+        return sf::Vector2f(static_cast<float>(client.x), static_cast<float>(client.y));
+    }
+    return m_context->mapPixelToCoords(client);
+}
+
+sf::Vector2f MouseState::guiPosition() const
+{
+    return toGui(m_current);
+}
+
+sf::Vector2f MouseState::previousGuiPosition() const
+{
+    return toGui(m_previous);
+}
+
+void MouseState::update(const sf::Vector2i& screenPosition)
+{
+    m_previous = m_current;
+    m_current = screenPosition;
+    m_screenDelta = m_current - m_previous;
+    m_guiDelta = guiPosition() - previousGuiPosition();
+
+    const std::int64_t now = m_sources.clock();
+    for (sf::Mouse::Button button : {sf::Mouse::Left, sf::Mouse::Middle, sf::Mouse::Right}) {
+        updateButton(button, now);
+    }
+}
+
+void MouseState::updateButton(sf::Mouse::Button button, std::int64_t now)
+{
+    const int i = recordIndex(button);
+    ButtonRecord& t = m_thisFrame[i];
+    ButtonRecord& l = m_lastFrame[i];
+
+    l.presses = t.presses;
+    l.releases = t.releases;
+    l.wheelDelta = t.wheelDelta;
+    l.wheelSteps = t.wheelSteps;
+    t.presses = 0;
+    t.releases = 0;
+    t.wheelDelta = 0;
+    t.wheelSteps = 0;
+
+    l.down = t.down;
+    t.down = m_sources.isButtonPressed(button);
+
+    t.interval = sf::microseconds(now - t.clockStart);
+    if (wholeMillis(t.interval) >= m_clickTime) {
+        t.clicks = 0;
+    }
+    // A press and a release within one frame leave the polled state unchanged; the counted
+    // events still make it an edge.
+    const bool edge = l.down != t.down || (l.presses > 0 && l.releases > 0);
+    if (!edge) {
+        return;
+    }
+    l.edgeScreen = t.edgeScreen;
+    l.edgeGui = t.edgeGui;
+    t.edgeScreen = m_current;
+    t.edgeGui = guiPosition();
+    l.interval = t.interval;
+    t.clockStart = now;
+    if (clicked(button)) {
+        ++t.clicks;
+    }
+}
+
+bool MouseState::onEvent(const sf::Event& event)
+{
+    switch (event.type) {
+    case sf::Event::MouseButtonPressed:
+        ++m_thisFrame[recordIndex(event.mouseButton.button)].presses;
+        return true;
+    case sf::Event::MouseButtonReleased:
+        ++m_thisFrame[recordIndex(event.mouseButton.button)].releases;
+        return true;
+    case sf::Event::MouseWheelMoved: {
+        ButtonRecord& middle = m_thisFrame[recordIndex(sf::Mouse::Middle)];
+        middle.wheelDelta += event.mouseWheel.delta;
+        middle.wheelSteps += event.mouseWheel.delta > 0 ? 1 : (event.mouseWheel.delta < 0 ? -1 : 0);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool MouseState::isDown(sf::Mouse::Button button) const
+{
+    return m_thisFrame[recordIndex(button)].down;
+}
+
+bool MouseState::wasDown(sf::Mouse::Button button) const
+{
+    return m_lastFrame[recordIndex(button)].down;
+}
+
+bool MouseState::pressed(sf::Mouse::Button button) const
+{
+    return wasDown(button) != isDown(button) && isDown(button);
+}
+
+bool MouseState::released(sf::Mouse::Button button) const
+{
+    return wasDown(button) != isDown(button) && !isDown(button);
+}
+
+bool MouseState::clicked(sf::Mouse::Button button) const
+{
+    const ButtonRecord& t = m_thisFrame[recordIndex(button)];
+    const ButtonRecord& l = m_lastFrame[recordIndex(button)];
+    const std::uint32_t n = l.presses + l.releases;
+    if (n >= 3) {
+        return true;
+    }
+    if (wholeMillis(l.interval) < m_clickTime && l.down && !t.down) {
+        return true;
+    }
+    return n == 2 && !t.down;
+}
+
+const ButtonRecord& MouseState::thisFrame(sf::Mouse::Button button) const
+{
+    return m_thisFrame[recordIndex(button)];
+}
+
+const ButtonRecord& MouseState::lastFrame(sf::Mouse::Button button) const
+{
+    return m_lastFrame[recordIndex(button)];
+}
+
+}  // namespace vek::gui

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <SFML/System/Time.hpp>
+#include <SFML/System/Vector2.hpp>
+#include <SFML/Window/Event.hpp>
+#include <SFML/Window/Mouse.hpp>
+
+#include <cstdint>
+#include <functional>
+
+namespace vek::gui {
+
+class DrawContext;
+
+// What one mouse button did, per frame.
+struct ButtonRecord
+{
+    std::uint32_t presses = 0;    // button-pressed events counted
+    std::uint32_t releases = 0;   // button-released events counted
+    std::int32_t wheelDelta = 0;  // sum of wheel deltas (middle button only)
+    std::int32_t wheelSteps = 0;  // +1 / -1 per wheel event by the sign of its delta (middle only)
+    bool down = false;            // held, as polled
+    sf::Vector2i edgeScreen;      // screen position at the latest press or release edge
+    sf::Vector2f edgeGui;         // GUI position at the latest edge
+    sf::Time interval;            // time from the previous edge
+    std::int64_t clockStart = 0;  // microseconds at the latest edge (the record's clock)
+    int clicks = 0;               // consecutive clicks, each within the click time
+};
+
+// The per-frame mouse record that controls read. The owner feeds it every window event through
+// onEvent() and calls update() with the cursor once at the start of each frame; events of one
+// frame are read by controls in the next.
+class MouseState
+{
+public:
+    // Where the state reads the hardware and the time; an empty member means the system's.
+    struct Sources
+    {
+        std::function<bool(sf::Mouse::Button)> isButtonPressed;
+        // Microseconds from any fixed point; monotonic.
+        std::function<std::int64_t()> clock;
+        // The system cursor in screen pixels (read once, at construction).
+        std::function<sf::Vector2i()> cursor;
+        // Screen pixels to client pixels; the system's conversion for the context's window.
+        std::function<sf::Vector2i(const sf::Vector2i&)> screenToClient;
+    };
+
+    explicit MouseState(DrawContext* context, Sources sources = Sources());
+
+    void update(const sf::Vector2i& screenPosition);
+    // Counts button and wheel events; true for those, false for every other event.
+    bool onEvent(const sf::Event& event);
+
+    sf::Vector2f guiPosition() const;
+    sf::Vector2f previousGuiPosition() const;
+    sf::Vector2i screenPosition() const { return m_current; }
+    sf::Vector2i previousScreenPosition() const { return m_previous; }
+    sf::Vector2i screenDelta() const { return m_screenDelta; }
+    sf::Vector2f guiDelta() const { return m_guiDelta; }
+
+    bool isDown(sf::Mouse::Button button) const;
+    bool wasDown(sf::Mouse::Button button) const;
+    bool pressed(sf::Mouse::Button button) const;
+    bool released(sf::Mouse::Button button) const;
+    // A click recognised by the latest update.
+    bool clicked(sf::Mouse::Button button) const;
+
+    // The extra buttons share one record.
+    const ButtonRecord& thisFrame(sf::Mouse::Button button) const;
+    const ButtonRecord& lastFrame(sf::Mouse::Button button) const;
+
+    int clickTime() const { return m_clickTime; }
+
+private:
+    static constexpr int kRecords = 4;
+
+    static int recordIndex(sf::Mouse::Button button);
+    sf::Vector2f toGui(const sf::Vector2i& screen) const;
+    void updateButton(sf::Mouse::Button button, std::int64_t now);
+
+    Sources m_sources;
+    sf::Vector2i m_previous;
+    sf::Vector2i m_current;
+    DrawContext* m_context;
+    sf::Vector2i m_screenDelta;
+    sf::Vector2f m_guiDelta;
+    ButtonRecord m_lastFrame[kRecords];
+    ButtonRecord m_thisFrame[kRecords];
+    int m_clickTime = 200;
+};
+
+}  // namespace vek::gui

@@ -1,0 +1,280 @@
+#include "zelmo/libzelmo-common/game.hpp"
+
+#include "zelmo/libzelmo-common/towerbasiclaser.hpp"
+#include "zelmo/libzelmo-common/towerchainlaser.hpp"
+#include "zelmo/libzelmo-common/towerslow.hpp"
+#include "zelmo/libzelmo-common/towersplash.hpp"
+
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+namespace zelmo::cmn {
+
+namespace {
+
+std::vector<TowerKind> shopTable()
+{
+    std::vector<TowerKind> kinds(4);
+    kinds[0] = {0,
+                4,
+                50,
+                150,
+                100,
+                1,
+                0,
+                L"Prosta wieża laserowa",
+                L"Podstawowa wieża laserowa. Szybko strzela, ale zadaje niewielkie obrażenia.",
+                nullptr};
+    kinds[1] = {1,
+                12,
+                90,
+                140,
+                320,
+                6,
+                0,
+                L"Łańcuchowa wieża laserowa",
+                L"Zadaje obrażenia kilku jednostkom w łańcuchu. Przeciętna szybkość strzelania i obrażeń.",
+                nullptr};
+    kinds[2] = {
+        2,
+        60,
+        125,
+        100,
+        1500,
+        7,
+        0,
+        L"Wieża spowalniająca",
+        L"Trafiony wróg zostanie spowolniony na kilka sekund. Bardzo wolno strzela, ale zadaje bardzo "
+        L"duże obrażenia.",
+        nullptr};
+    kinds[3] = {3,
+                40,
+                175,
+                110,
+                640,
+                8,
+                0,
+                L"Wieża wybuchowa",
+                L"Wybuch pocisku zadaje obrażenia wszystkim wrogom w zasięgu. Wolno strzela, ale zadaje duże "
+                L"obrażenia.",
+                nullptr};
+    return kinds;
+}
+
+}  // namespace
+
+Game::Game() : m_towerKinds(shopTable()) {}
+
+bool Game::newGame(vek::core::CheckedPtr<Map> map)
+{
+    m_map = std::move(map);
+    if (!m_map) {
+        return false;
+    }
+    makeIcons();
+    m_map->clearTowers();
+    m_waveGenerator.setWaveNumber(0);
+    m_waves.clear();
+    m_enemies.clear();
+    m_cash = kStartCash;
+    m_lives = kStartLives;
+    m_started = false;
+    return true;
+}
+
+void Game::makeIcons()
+{
+    const std::shared_ptr<plov::cmn::Tileset> tileset = m_map->tileset();
+    const unsigned w = tileset ? tileset->tileWidth() : 0;
+    const unsigned h = tileset ? tileset->tileHeight() : 0;
+    // Without a picture the icons stay black squares, as the sprites draw without a picture.
+    sf::Image sheet;
+    const bool hasPicture = tileset && tileset->texture();
+    if (hasPicture) {
+        sheet = tileset->texture()->copyToImage();
+    }
+    for (TowerKind& kind : m_towerKinds) {
+        auto icon = std::make_shared<sf::Image>();
+        icon->create(w, h, sf::Color(0, 0, 0, 255));
+        if (hasPicture) {
+            const sf::IntRect source(kind.tileX * static_cast<int>(w), kind.tileY * static_cast<int>(h),
+                                     static_cast<int>(w), static_cast<int>(h));
+            icon->copy(sheet, 0, 0, source, false);
+        }
+        kind.icon = std::move(icon);
+    }
+}
+
+void Game::nextWave()
+{
+    m_started = true;
+    m_waves.push_back(m_waveGenerator.next());
+}
+
+void Game::update(float dt)
+{
+    m_map->updateTowers(dt, *this);
+
+    for (std::size_t i = 0; i < m_waves.size();) {
+        EnemyWave& wave = *m_waves[i];
+        wave.lowerSpawnTimer(dt);
+        if (wave.remaining() > 0) {
+            wave.spawn(*this);
+        }
+        if (wave.remaining() != 0 || wave.hasLiveEnemies()) {
+            ++i;
+        } else {
+            m_cash += static_cast<std::uint64_t>(wave.bonus() > 0 ? wave.bonus() : 0);
+            m_waves.erase(m_waves.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+
+    // Every enemy walks once, in list order; the dead are removed keeping the order of the rest.
+    const Map& map = *m_map;
+    std::size_t kept = 0;
+    for (std::size_t j = 0; j < m_enemies.size(); ++j) {
+        Enemy& enemy = *m_enemies[j];
+        enemy.update(dt, map);
+        if (enemy.hp() > 0) {
+            if (kept != j) {
+                m_enemies[kept] = std::move(m_enemies[j]);
+            }
+            ++kept;
+        } else if (enemy.reachedEnd()) {
+            --m_lives;
+        } else {
+            m_cash += static_cast<std::uint64_t>(enemy.reward() > 0 ? enemy.reward() : 0);
+        }
+    }
+    m_enemies.resize(kept);
+
+    if (m_lives < 0) {
+        m_lives = 0;
+    }
+}
+
+bool Game::buildTower(const TowerKind& kind, int x, int y)
+{
+    if (kind.price < 0 || static_cast<std::uint64_t>(kind.price) > m_cash) {
+        return false;
+    }
+    std::shared_ptr<Tower> tower = createTower(kind.kind);
+    if (!tower || !m_map->placeTower(x, y, std::move(tower))) {
+        return false;
+    }
+    m_cash -= static_cast<std::uint64_t>(kind.price);
+    return true;
+}
+
+bool Game::upgradeTower(const std::shared_ptr<Tower>& tower)
+{
+    if (!tower) {
+        return false;
+    }
+    const int cost = tower->upgradeCost();
+    if (cost < 0 || static_cast<std::uint64_t>(cost) > m_cash) {
+        return false;
+    }
+    tower->upgrade();
+    m_cash -= static_cast<std::uint64_t>(cost);
+    return true;
+}
+
+void Game::sellTower(const std::shared_ptr<Tower>& tower)
+{
+    if (!tower || tower->isSold()) {
+        return;
+    }
+    m_cash += static_cast<std::uint64_t>(tower->sellValue() > 0 ? tower->sellValue() : 0);
+    tower->markSold();
+}
+
+std::shared_ptr<Tower> Game::createTower(int kind) const
+{
+    for (const TowerKind& row : m_towerKinds) {
+        if (row.kind != kind) {
+            continue;
+        }
+        switch (row.kind) {
+        case 0:
+            return std::make_shared<TowerBasicLaser>(row);
+        case 1:
+            return std::make_shared<TowerChainLaser>(row);
+        case 2:
+            return std::make_shared<TowerSlow>(row);
+        case 3:
+            return std::make_shared<TowerSplash>(row);
+        default:
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+std::shared_ptr<Enemy> Game::findTarget(int maxRange, int minRange, float x, float y) const
+{
+    const float maxReach = Tower::squaredRange(maxRange);
+    const float minReach = Tower::squaredRange(minRange);
+    const std::shared_ptr<Enemy>* best = nullptr;
+    float bestWalked = 0.0f;
+    for (const std::shared_ptr<Enemy>& enemy : m_enemies) {
+        const float d2 = Tower::squaredDistance(x, y, enemy->x(), enemy->y());
+        if (d2 < minReach || d2 > maxReach) {
+            continue;
+        }
+        const auto walked = static_cast<float>(enemy->distance());
+        if (!best || walked > bestWalked) {
+            best = &enemy;
+            bestWalked = walked;
+        }
+    }
+    return best ? *best : nullptr;
+}
+
+std::vector<std::shared_ptr<Enemy>> Game::enemiesInRange(int range, float x, float y) const
+{
+    std::vector<std::shared_ptr<Enemy>> found;
+    const float reach = Tower::squaredRange(range);
+    for (const std::shared_ptr<Enemy>& enemy : m_enemies) {
+        if (Tower::squaredDistance(x, y, enemy->x(), enemy->y()) <= reach) {
+            found.push_back(enemy);
+        }
+    }
+    return found;
+}
+
+void Game::addEnemy(std::shared_ptr<Enemy> enemy)
+{
+    if (!enemy || m_map->starts().empty()) {
+        return;
+    }
+    const sf::Vector2u start = m_map->starts().front();
+    enemy->setPosition(static_cast<float>(start.x * kTileSize + kTileSize / 2),
+                       static_cast<float>(start.y * kTileSize + kTileSize / 2));
+    enemy->setTile(-1, -1);
+    m_enemies.push_back(std::move(enemy));
+}
+
+void Game::drawMap(vek::gui::DrawContext& context) const
+{
+    m_map->draw(context);
+}
+
+void Game::drawTowers(vek::gui::DrawContext& context) const
+{
+    m_map->drawTowers(context);
+}
+
+void Game::drawEnemies(vek::gui::DrawContext& context) const
+{
+    for (const std::shared_ptr<Enemy>& enemy : m_enemies) {
+        enemy->draw(context);
+    }
+}
+
+void Game::drawTowerEffects(vek::gui::DrawContext& context) const
+{
+    m_map->drawTowerEffects(context);
+}
+
+}  // namespace zelmo::cmn

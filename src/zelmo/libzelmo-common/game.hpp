@@ -1,0 +1,92 @@
+#pragma once
+
+#include "vek/core/checkedptr.hpp"
+#include "zelmo/libzelmo-common/enemy.hpp"
+#include "zelmo/libzelmo-common/enemywave.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
+#include "zelmo/libzelmo-common/tower.hpp"
+#include "zelmo/libzelmo-common/towerkind.hpp"
+#include "zelmo/libzelmo-common/wavegenerator.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zelmo::cmn {
+
+// The rules of one game: map, waves, enemies, cash, lives and the tower shop. Has no lock of
+// its own; the game screen holds its game lock around every call.
+class Game
+{
+public:
+    static constexpr std::uint64_t kStartCash = 100;
+    static constexpr std::int32_t kStartLives = 10;
+
+    // Builds the shop table and the wave generator; newGame() must run before anything else.
+    Game();
+
+    // Starts a game on the given map (the one the resource manager hands out for the game's map
+    // file). False, with the map reference left empty, when there is no map.
+    bool newGame(vek::core::CheckedPtr<Map> map);
+    void nextWave();
+    // One step of dt seconds: towers, then waves, then enemies.
+    void update(float dt);
+
+    bool buildTower(const TowerKind& kind, int x, int y);
+    bool upgradeTower(const std::shared_ptr<Tower>& tower);
+    void sellTower(const std::shared_ptr<Tower>& tower);
+
+    // A new, unplaced tower of the first shop row of that kind; empty for an unknown kind.
+    std::shared_ptr<Tower> createTower(int kind) const;
+    // The farthest-walked enemy with minRange^2 <= d^2 <= maxRange^2; the first of equals.
+    std::shared_ptr<Enemy> findTarget(int maxRange, int minRange, float x, float y) const;
+    std::vector<std::shared_ptr<Enemy>> enemiesInRange(int range, float x, float y) const;
+    // Calls f(Enemy&) for every enemy with d^2 <= range^2, in list order.
+    template <typename F>
+    void forEachEnemyInRange(int range, float x, float y, F&& f) const;
+    // Puts a released enemy on the first start tile; drops it when the map has none.
+    void addEnemy(std::shared_ptr<Enemy> enemy);
+
+    bool canStartWave() const { return m_waves.empty() && m_lives > 0; }
+    bool isGameOver() const { return m_lives == 0; }
+    bool hasStarted() const { return m_started; }
+    int waveNumber() const { return m_waveGenerator.waveNumber(); }
+    std::uint64_t cash() const { return m_cash; }
+    std::int32_t lives() const { return m_lives; }
+    const std::vector<TowerKind>& towerKinds() const { return m_towerKinds; }
+    const vek::core::CheckedPtr<Map>& map() const { return m_map; }
+    const std::vector<std::shared_ptr<Enemy>>& enemies() const { return m_enemies; }
+    const std::vector<std::shared_ptr<EnemyWave>>& waves() const { return m_waves; }
+
+    // The world in layers; the game screen draws them in this order, with the selected tower's
+    // frame and range between the towers and the enemies.
+    void drawMap(vek::gui::DrawContext& context) const;
+    void drawTowers(vek::gui::DrawContext& context) const;
+    void drawEnemies(vek::gui::DrawContext& context) const;
+    void drawTowerEffects(vek::gui::DrawContext& context) const;
+
+private:
+    void makeIcons();
+
+    vek::core::CheckedPtr<Map> m_map;
+    std::vector<std::shared_ptr<EnemyWave>> m_waves;
+    std::vector<std::shared_ptr<Enemy>> m_enemies;
+    std::uint64_t m_cash = 0;
+    std::int32_t m_lives = 0;
+    std::vector<TowerKind> m_towerKinds;
+    WaveGenerator m_waveGenerator;
+    bool m_started = false;
+};
+
+template <typename F>
+void Game::forEachEnemyInRange(int range, float x, float y, F&& f) const
+{
+    const float reach = Tower::squaredRange(range);
+    for (const std::shared_ptr<Enemy>& enemy : m_enemies) {
+        if (Tower::squaredDistance(x, y, enemy->x(), enemy->y()) <= reach) {
+            f(*enemy);
+        }
+    }
+}
+
+}  // namespace zelmo::cmn

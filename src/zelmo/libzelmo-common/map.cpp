@@ -1,0 +1,341 @@
+#include "zelmo/libzelmo-common/map.hpp"
+
+#include "vek/common/textutils.hpp"
+#include "vek/core/multidim.hpp"
+#include "zelmo/libzelmo-common/routesearch.hpp"
+#include "zelmo/libzelmo-common/tower.hpp"
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace zelmo::cmn {
+
+namespace {
+
+// One "def" of the map file, used only while reading it.
+struct TileType
+{
+    std::int32_t tex_x = 0;
+    std::int32_t passable = 0;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+};
+
+std::wstring attributeText(const TiXmlElement& element, const char* name)
+{
+    const char* value = element.Attribute(name);
+    return value ? vek::cmn::toWide(value) : std::wstring();
+}
+
+// Leaves value alone when the attribute is missing or not a whole 32-bit integer.
+void readIntAttribute(const TiXmlElement& element, const char* name, std::int32_t& value)
+{
+    const char* text = element.Attribute(name);
+    if (text) {
+        vek::cmn::tryParseInt(vek::cmn::toWide(text), value);
+    }
+}
+
+std::map<wchar_t, TileType> readTileTypes(const TiXmlElement& types)
+{
+    std::map<wchar_t, TileType> table;
+    for (const TiXmlElement* def = types.FirstChildElement("def"); def;
+         def = def->NextSiblingElement("def")) {
+        const std::wstring id = attributeText(*def, "id");
+        if (id.empty()) {
+            continue;
+        }
+        TileType type;
+        readIntAttribute(*def, "tex_x", type.tex_x);
+        readIntAttribute(*def, "passable", type.passable);
+        readIntAttribute(*def, "start", type.start);
+        readIntAttribute(*def, "end", type.end);
+        table[id[0]] = type;
+    }
+    return table;
+}
+
+// TinyXML parses nested elements recursively; every element starts with '<', so counting the
+// '<' that do not close a tag bounds the depth the parser can reach.
+bool tagCountWithin(const char* data, std::size_t size, std::size_t limit)
+{
+    std::size_t tags = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == '<' && (i + 1 >= size || data[i + 1] != '/') && ++tags > limit) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseSafely(TiXmlDocument& document, const std::string& text)
+{
+    if (!tagCountWithin(text.data(), text.size(), Map::kMaxTags)) {
+        return false;
+    }
+    // Keep the line breaks of the map text.
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+    return !document.Error();
+}
+
+}  // namespace
+
+bool Map::loadFromFile(const std::string& path)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        return false;
+    }
+    // Look at the bytes before TinyXML does: its parser would exhaust the stack on deep nesting.
+    std::string text;
+    char buffer[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        text.append(buffer, got);
+        if (text.size() > kMaxFileBytes) {
+            return false;
+        }
+    }
+    if (std::ferror(file.get()) || !tagCountWithin(text.data(), text.size(), kMaxTags)) {
+        return false;
+    }
+    std::rewind(file.get());
+    TiXmlDocument document;
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    if (!document.LoadFile(file.get())) {
+        return false;
+    }
+    return readFromXml(document);
+}
+
+bool Map::loadFromMemory(const void* data, std::size_t size)
+{
+    if (size > kMaxFileBytes || (size > 0 && !data)) {
+        return false;
+    }
+    const std::string text(static_cast<const char*>(data), size);
+    TiXmlDocument document;
+    if (!parseSafely(document, text)) {
+        return false;
+    }
+    return readFromXml(document);
+}
+
+void Map::clear()
+{
+    m_starts.clear();
+    m_ends.clear();
+    m_tiles.clear();
+    m_map2d.clear();
+}
+
+bool Map::readFromXml(const TiXmlDocument& document)
+{
+    m_starts.clear();
+    m_ends.clear();
+    m_tiles.clear();
+
+    const TiXmlElement* root = document.FirstChildElement("VEK24HZELMOMap");
+    const TiXmlElement* types = root ? root->FirstChildElement("types") : nullptr;
+    const TiXmlElement* mapElement = root ? root->FirstChildElement("map") : nullptr;
+    if (!types || !mapElement) {
+        clear();
+        return false;
+    }
+    const std::map<wchar_t, TileType> table = readTileTypes(*types);
+
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    readIntAttribute(*root, "width", width);
+    readIntAttribute(*root, "height", height);
+    const TiXmlNode* first = mapElement->FirstChild();
+    const TiXmlText* textNode = first ? first->ToText() : nullptr;
+    const std::wstring text = textNode ? vek::cmn::toWide(textNode->Value()) : std::wstring();
+
+    // Sizes beyond kMaxSide are refused: the grids are allocated before the text is read.
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        clear();
+        return false;
+    }
+
+    auto tileset = std::make_shared<plov::cmn::Tileset>();
+    tileset->setTileSize(kTileSize, kTileSize);
+    m_tileset = tileset;
+    setTileset(tileset);
+    m_map2d.clear();
+    resize(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
+    vek::core::multidimResize(m_tiles, {static_cast<std::size_t>(width), static_cast<std::size_t>(height)});
+
+    std::int32_t column = 0;
+    std::int32_t row = 0;
+    for (const wchar_t c : text) {
+        if (c == L'\n') {
+            if (column > 0) {
+                column = 0;
+                if (++row == height) {
+                    break;
+                }
+            }
+            continue;
+        }
+        if (column >= width) {
+            continue;
+        }
+        const auto found = table.find(c);
+        if (found == table.end()) {
+            continue;
+        }
+        const TileType& type = found->second;
+        const auto x = static_cast<std::size_t>(column);
+        const auto y = static_cast<std::size_t>(row);
+        m_map2d[x][y] = plov::cmn::TileCell{static_cast<std::uint16_t>(type.tex_x), 0};
+        m_tiles[x][y].setPassable(type.passable != 0);
+        if (type.start != 0) {
+            m_starts.emplace_back(static_cast<unsigned>(column), static_cast<unsigned>(row));
+        }
+        if (type.end != 0) {
+            m_ends.emplace_back(static_cast<unsigned>(column), static_cast<unsigned>(row));
+        }
+        ++column;
+    }
+
+    if (!computeRoute()) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+bool Map::computeRoute()
+{
+    RouteSearch search(*this);
+    return search.run();
+}
+
+const TileExtension* Map::extension(int x, int y) const
+{
+    if (x < 0 || y < 0 || static_cast<std::size_t>(x) >= m_tiles.size() ||
+        static_cast<std::size_t>(y) >= m_tiles[static_cast<std::size_t>(x)].size()) {
+        return nullptr;
+    }
+    return &m_tiles[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+}
+
+TileExtension* Map::extension(int x, int y)
+{
+    return const_cast<TileExtension*>(static_cast<const Map&>(*this).extension(x, y));
+}
+
+sf::Vector2i Map::pixelToTile(int px, int py) const
+{
+    if (px < 0 || py < 0) {
+        return {-1, -1};
+    }
+    const int tx = px / kTileSize;
+    const int ty = py / kTileSize;
+    if (tx >= width() || ty >= height()) {
+        return {-1, -1};
+    }
+    return {tx, ty};
+}
+
+bool Map::canBuildTower(int x, int y) const
+{
+    const TileExtension* tile = extension(x, y);
+    return tile && tile->canBuildTower();
+}
+
+bool Map::placeTower(int x, int y, std::shared_ptr<Tower> tower)
+{
+    TileExtension* tile = extension(x, y);
+    if (!tower || !tile || !tile->canBuildTower()) {
+        return false;
+    }
+    tower->setPosition(static_cast<float>(x * kTileSize + kTileSize / 2),
+                       static_cast<float>(y * kTileSize + kTileSize / 2));
+    tower->setTileset(m_tileset);
+    tile->setTower(std::move(tower));
+    return true;
+}
+
+std::shared_ptr<Tower> Map::towerAtTile(int x, int y) const
+{
+    const TileExtension* tile = extension(x, y);
+    return tile ? tile->tower() : nullptr;
+}
+
+std::shared_ptr<Tower> Map::towerAt(float px, float py) const
+{
+    if (!(px >= 0.0f) || !(py >= 0.0f) || !m_tileset || m_tileset->tileWidth() == 0 ||
+        m_tileset->tileHeight() == 0) {
+        return nullptr;
+    }
+    const float fx = px / static_cast<float>(m_tileset->tileWidth());
+    const float fy = py / static_cast<float>(m_tileset->tileHeight());
+    // Compared as floats first: a huge position must not overflow the conversion to int.
+    if (!(fx < static_cast<float>(width())) || !(fy < static_cast<float>(height()))) {
+        return nullptr;
+    }
+    return towerAtTile(static_cast<int>(fx), static_cast<int>(fy));
+}
+
+sf::Vector2i Map::direction(int x, int y) const
+{
+    const TileExtension* tile = extension(x, y);
+    return tile ? sf::Vector2i(tile->dirX(), tile->dirY()) : sf::Vector2i(0, 0);
+}
+
+void Map::clearTowers()
+{
+    for (auto& column : m_tiles) {
+        for (TileExtension& tile : column) {
+            tile.clearTower();
+        }
+    }
+}
+
+void Map::updateTowers(float dt, Game& game)
+{
+    for (auto& column : m_tiles) {
+        for (TileExtension& tile : column) {
+            if (!tile.tower()) {
+                continue;
+            }
+            if (tile.tower()->isSold()) {
+                tile.clearTower();
+                continue;
+            }
+            tile.tower()->update(dt, game);
+        }
+    }
+}
+
+void Map::drawTowers(vek::gui::DrawContext& context) const
+{
+    for (const auto& column : m_tiles) {
+        for (const TileExtension& tile : column) {
+            if (tile.tower()) {
+                tile.tower()->draw(context);
+            }
+        }
+    }
+}
+
+void Map::drawTowerEffects(vek::gui::DrawContext& context) const
+{
+    for (const auto& column : m_tiles) {
+        for (const TileExtension& tile : column) {
+            if (tile.tower()) {
+                tile.tower()->drawEffects(context);
+            }
+        }
+    }
+}
+
+}  // namespace zelmo::cmn

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "plov/libplov-common/tilemap.hpp"
+#include "plov/libplov-common/tileset.hpp"
+#include "zelmo/libzelmo-common/zelmotileextension.hpp"
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TiXmlDocument;
+
+namespace vek::gui {
+class DrawContext;
+}
+
+namespace zelmo::cmn {
+
+class Game;
+class Tower;
+
+// Edge of a map tile in pixels; tile (x, y) is centred at (48x + 24, 48y + 24).
+inline constexpr int kTileSize = 48;
+
+// The game's map: the picture grid plus walkability, towers, start and end tiles and the
+// route field. A resource of the resource manager, read from a map file.
+class Map : public plov::cmn::TileMap
+{
+public:
+    // Largest number of columns or rows a map file may declare.
+    static constexpr int kMaxSide = 1024;
+    // Largest map file accepted, in bytes.
+    static constexpr std::size_t kMaxFileBytes = 16u << 20;
+    // Most markup tags a map file may hold (the XML parser recurses once per nesting level).
+    static constexpr std::size_t kMaxTags = 1024;
+
+    bool loadFromFile(const std::string& path);
+    bool loadFromMemory(const void* data, std::size_t size);
+    bool readFromXml(const TiXmlDocument& document);
+    // Writes the route directions into the tiles; false when the search gave up (see RouteSearch).
+    bool computeRoute();
+
+    int width() const { return static_cast<int>(m_map2d.size()); }
+    int height() const { return m_map2d.empty() ? 0 : static_cast<int>(m_map2d[0].size()); }
+    const std::vector<sf::Vector2u>& starts() const { return m_starts; }
+    const std::vector<sf::Vector2u>& ends() const { return m_ends; }
+    std::shared_ptr<plov::cmn::Tileset> tileset() const { return m_tileset; }
+
+    // The tile under a pixel, or (-1, -1) outside the grid.
+    sf::Vector2i pixelToTile(int px, int py) const;
+    bool canBuildTower(int x, int y) const;
+    // Puts the tower on the tile centre; false, changing nothing, when the tile cannot take it.
+    bool placeTower(int x, int y, std::shared_ptr<Tower> tower);
+    std::shared_ptr<Tower> towerAtTile(int x, int y) const;
+    std::shared_ptr<Tower> towerAt(float px, float py) const;
+    // The route step from the tile; (0, 0) off the route and outside the grid.
+    sf::Vector2i direction(int x, int y) const;
+    void clearTowers();
+    // Drops sold towers and updates the others, columns from the left, rows from the top.
+    void updateTowers(float dt, Game& game);
+    // Every tower's draw or drawEffects, in the same tile order.
+    void drawTowers(vek::gui::DrawContext& context) const;
+    void drawTowerEffects(vek::gui::DrawContext& context) const;
+
+    // The tile's game data; null outside the grid.
+    const TileExtension* extension(int x, int y) const;
+    TileExtension* extension(int x, int y);
+
+private:
+    void clear();
+
+    std::vector<std::vector<TileExtension>> m_tiles;
+    std::shared_ptr<plov::cmn::Tileset> m_tileset;
+    std::vector<sf::Vector2u> m_starts;
+    std::vector<sf::Vector2u> m_ends;
+};
+
+}  // namespace zelmo::cmn

@@ -1,0 +1,136 @@
+#include "zelmo/libzelmo-common/tower.hpp"
+
+#include "vek/gui/drawcontext.hpp"
+#include "zelmo/libzelmo-common/enemy.hpp"
+
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace zelmo::cmn {
+
+Tower::Tower(const TowerKind& kind)
+    : m_damage(kind.damage), m_range(kind.range), m_reloadMs(kind.reloadMs), m_tileX(kind.tileX),
+      m_tileY(kind.tileY), m_basePrice(kind.price), m_totalSpent(kind.price)
+{}
+
+int Tower::truncateSaturated(double value)
+{
+    if (!(value > static_cast<double>(std::numeric_limits<int>::min()))) {
+        return std::isnan(value) ? 0 : std::numeric_limits<int>::min();
+    }
+    if (value >= static_cast<double>(std::numeric_limits<int>::max())) {
+        return std::numeric_limits<int>::max();
+    }
+    return static_cast<int>(value);
+}
+
+float Tower::squaredDistance(float ax, float ay, float bx, float by)
+{
+    const float dx = ax - bx;
+    const float dy = ay - by;
+    return dx * dx + dy * dy;
+}
+
+float Tower::squaredRange(int range)
+{
+    return static_cast<float>(static_cast<std::int64_t>(range) * range);
+}
+
+float Tower::squaredDistanceTo(const Enemy& enemy) const
+{
+    return squaredDistance(m_x, m_y, enemy.x(), enemy.y());
+}
+
+void Tower::draw(vek::gui::DrawContext& context) const
+{
+    if (!m_tileset) {
+        return;
+    }
+    m_tileset->drawTile(context, m_x - 24.0f, m_y - 24.0f, m_tileX, m_tileY);
+}
+
+void Tower::drawEffects(vek::gui::DrawContext&) const {}
+
+void Tower::drawSelection(vek::gui::DrawContext& context) const
+{
+    sf::RectangleShape frame({46.0f, 46.0f});
+    frame.setPosition(m_x - 23.0f, m_y - 23.0f);
+    frame.setFillColor(sf::Color::Transparent);
+    frame.setOutlineThickness(1.0f);
+    frame.setOutlineColor(sf::Color(0, 255, 0, 192));
+    context.draw(frame);
+}
+
+void Tower::drawRange(vek::gui::DrawContext& context) const
+{
+    const auto radius = static_cast<float>(m_range);
+    sf::CircleShape circle(radius, 30);
+    circle.setOrigin(radius, radius);
+    circle.setPosition(m_x, m_y);
+    circle.setFillColor(sf::Color::Transparent);
+    circle.setOutlineThickness(2.0f);
+    circle.setOutlineColor(sf::Color(255, 255, 255, 128));
+    context.draw(circle);
+}
+
+void Tower::lowerReloadTimer(float dt)
+{
+    if (m_reloadTimer > 0.0) {
+        m_reloadTimer -= dt;
+    }
+}
+
+void Tower::update(float dt, Game&)
+{
+    lowerReloadTimer(dt);
+}
+
+int Tower::damageBonus() const
+{
+    const float tens = static_cast<float>(m_kills / 10);
+    return truncateSaturated(tens * (static_cast<float>(m_damage) / 100.0f));
+}
+
+void Tower::hit(Enemy& enemy)
+{
+    const std::int64_t left = static_cast<std::int64_t>(enemy.hp()) - m_damage - damageBonus();
+    if (left <= 0) {
+        enemy.setHp(0);
+        ++m_kills;
+    } else {
+        enemy.setHp(static_cast<int>(std::min<std::int64_t>(left, std::numeric_limits<int>::max())));
+    }
+}
+
+int Tower::upgradeCost() const
+{
+    return truncateSaturated(std::pow(1.25, m_level) * m_basePrice);
+}
+
+int Tower::nextDamage() const
+{
+    const int grown = truncateSaturated(static_cast<float>(m_damage) * 1.75f);
+    return std::max(m_damage < std::numeric_limits<int>::max() ? m_damage + 1 : m_damage, grown);
+}
+
+int Tower::nextRange() const
+{
+    return truncateSaturated(static_cast<float>(m_range) * 1.07f);
+}
+
+void Tower::upgrade()
+{
+    const std::int64_t spent = static_cast<std::int64_t>(m_totalSpent) + upgradeCost();
+    m_totalSpent = static_cast<int>(std::min<std::int64_t>(spent, std::numeric_limits<int>::max()));
+    if (m_level < std::numeric_limits<int>::max()) {
+        ++m_level;
+    }
+    m_range = nextRange();
+    m_damage = nextDamage();
+}
+
+}  // namespace zelmo::cmn

@@ -1,0 +1,249 @@
+#include "support/pixels.hpp"
+#include "vek/gui/drawcontext.hpp"
+#include "vek/gui/scissorscope.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/OpenGL.hpp>
+
+#include <cmath>
+
+using vek::gui::DrawContext;
+using vek::gui::ScissorScope;
+using zelmo::test::inkBounds;
+using zelmo::test::snapshot;
+using zelmo::test::testFont;
+
+namespace {
+
+const sf::Color kBackground(10, 20, 30);
+
+class DrawContextTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_target.create(320, 200));
+        m_target.clear(kBackground);
+    }
+
+    void setScale(DrawContext& context, sf::Vector3f scale)
+    {
+        context.pendingScale() = scale;
+        context.applyPendingScale();
+    }
+
+    // What the text looks like drawn straight onto a fresh target.
+    sf::Image directly(const sf::Text& text)
+    {
+        sf::RenderTexture other;
+        other.create(m_target.getSize().x, m_target.getSize().y);
+        other.clear(kBackground);
+        other.draw(text);
+        return snapshot(other);
+    }
+
+    static sf::Text makeText(float x, float y, unsigned size = 14)
+    {
+        sf::Text text(L"Zelmo 42", testFont(), size);
+        text.setFillColor(sf::Color::White);
+        text.setPosition(x, y);
+        return text;
+    }
+
+    sf::RenderTexture m_target;
+};
+
+bool sameImages(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize()) {
+        return false;
+    }
+    const std::size_t bytes = 4u * a.getSize().x * a.getSize().y;
+    return std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
+}
+
+}  // namespace
+
+TEST(RoundToInt, HalvesGoAwayFromZero)
+{
+    const struct
+    {
+        float in;
+        int out;
+    } cases[] = {{10.4f, 10}, {20.5f, 21}, {-2.7f, -3}, {-2.5f, -3}, {-2.4f, -2}, {0.0f, 0}, {-0.4f, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(vek::gui::roundToInt(c.in), c.out) << c.in;
+    }
+}
+
+TEST_F(DrawContextTest, TextIsSnappedToWholePixels)
+{
+    DrawContext context(m_target);
+    const struct
+    {
+        sf::Vector2f in;
+        sf::Vector2f out;
+    } cases[] = {{{10.4f, 20.5f}, {10, 21}}, {{-2.7f, 0}, {-3, 0}}, {{7.5f, -0.5f}, {8, -1}}};
+    for (const auto& c : cases) {
+        sf::Text text = makeText(c.in.x, c.in.y);
+        context.snapText(text);
+        EXPECT_EQ(text.getPosition(), c.out) << c.in.x << "," << c.in.y;
+        EXPECT_EQ(text.getCharacterSize(), 14u);
+    }
+}
+
+TEST_F(DrawContextTest, DrawTextDrawsTheSnappedCopyAndLeavesTheTextAlone)
+{
+    DrawContext context(m_target);
+    const sf::Text text = makeText(10.4f, 20.5f);
+    context.drawText(text);
+    EXPECT_EQ(text.getPosition(), sf::Vector2f(10.4f, 20.5f));
+
+    const sf::Image drawn = snapshot(m_target);
+    ASSERT_GT(inkBounds(drawn, kBackground).width, 0);
+    EXPECT_TRUE(sameImages(drawn, directly(makeText(10, 21))));
+    EXPECT_FALSE(sameImages(drawn, directly(makeText(10, 20)))) << "the comparison must tell rows apart";
+}
+
+TEST_F(DrawContextTest, ScaleTwoDoublesTextSizeAndPosition)
+{
+    DrawContext context(m_target);
+    setScale(context, {2, 2, 1});
+    sf::Text text = makeText(10.3f, 20.2f);
+    context.snapText(text);
+    EXPECT_EQ(text.getCharacterSize(), 28u);
+    EXPECT_EQ(text.getPosition(), sf::Vector2f(21, 40));
+
+    context.drawText(makeText(10.3f, 20.2f));
+    EXPECT_TRUE(sameImages(snapshot(m_target), directly(makeText(21, 40, 28))));
+}
+
+TEST_F(DrawContextTest, ShapesAreScaledAsGeometry)
+{
+    DrawContext context(m_target);
+    setScale(context, {2, 2, 1});
+    sf::RectangleShape rect({20, 10});
+    rect.setPosition(10, 10);
+    rect.setFillColor(sf::Color::Red);
+    context.draw(rect);
+    EXPECT_EQ(inkBounds(snapshot(m_target), kBackground), sf::IntRect(20, 20, 40, 20));
+}
+
+TEST_F(DrawContextTest, StatesTransformIsReplacedByTheContexts)
+{
+    DrawContext context(m_target);
+    sf::RectangleShape rect({10, 10});
+    rect.setFillColor(sf::Color::Red);
+    sf::RenderStates states;
+    states.transform.translate(50, 50);
+    context.draw(rect, states);
+    EXPECT_EQ(inkBounds(snapshot(m_target), kBackground), sf::IntRect(0, 0, 10, 10));
+}
+
+TEST_F(DrawContextTest, PendingScaleTakesEffectWhenApplied)
+{
+    DrawContext context(m_target);
+    context.pendingScale() = {3, 3, 1};
+    EXPECT_EQ(context.getScale(), sf::Vector3f(1, 1, 1));
+    EXPECT_EQ(context.mapCoordsToPixel({10, 10}), sf::Vector2i(10, 10));
+    context.applyPendingScale();
+    EXPECT_EQ(context.getScale(), sf::Vector3f(3, 3, 1));
+    EXPECT_EQ(context.mapCoordsToPixel({10, 10}), sf::Vector2i(30, 30));
+}
+
+TEST_F(DrawContextTest, WholeCoordinatesMapToTheirOwnPixel)
+{
+    // A plain float mapping lands exact edges such as y = 30 on the pixel before.
+    DrawContext context(m_target);
+    for (const float scale : {1.0f, 3.0f}) {
+        setScale(context, {scale, scale, 1});
+        for (int i = 0; i * scale < 200; ++i) {
+            const sf::Vector2i pixel =
+                context.mapCoordsToPixel({static_cast<float>(i), static_cast<float>(i)});
+            const int expected = static_cast<int>(i * scale);
+            ASSERT_EQ(pixel, sf::Vector2i(expected, expected)) << "scale " << scale << ", coordinate " << i;
+        }
+    }
+}
+
+TEST_F(DrawContextTest, MeasureTextGivesTheDrawnSizeInGuiUnits)
+{
+    DrawContext context(m_target);
+    const sf::Text text = makeText(3, 4);
+    const sf::FloatRect plain = context.measureText(text);
+    EXPECT_FLOAT_EQ(plain.width, text.getLocalBounds().width);
+    EXPECT_FLOAT_EQ(plain.height, testFont().getLineSpacing(14));
+
+    setScale(context, {2, 2, 1});
+    const sf::FloatRect scaled = context.measureText(text);
+    EXPECT_FLOAT_EQ(scaled.width, makeText(0, 0, 28).getLocalBounds().width / 2);
+    EXPECT_FLOAT_EQ(scaled.height, testFont().getLineSpacing(28) / 2);
+
+    sf::Text fontless;
+    EXPECT_FLOAT_EQ(context.measureText(fontless).height, 0);
+}
+
+TEST_F(DrawContextTest, PixelMappingRoundTrips)
+{
+    sf::View view(sf::FloatRect(0, 0, 160, 100));  // a stretched GUI area, as after a resize
+    m_target.setView(view);
+    DrawContext context(m_target);
+    for (const sf::Vector3f scale :
+         {sf::Vector3f(1, 1, 1), sf::Vector3f(2, 2, 1), sf::Vector3f(0.5f, 1.5f, 1)}) {
+        setScale(context, scale);
+        for (const sf::Vector2f p : {sf::Vector2f(0, 0), sf::Vector2f(13.3f, 7.9f), sf::Vector2f(60, 40)}) {
+            SCOPED_TRACE(testing::Message()
+                         << "scale " << scale.x << "," << scale.y << " point " << p.x << "," << p.y);
+            const sf::Vector2f back = context.mapPixelToCoords(context.mapCoordsToPixel(p));
+            // One pixel is half a view unit here, further divided by the scale.
+            EXPECT_NEAR(back.x, p.x, 1.0f / scale.x);
+            EXPECT_NEAR(back.y, p.y, 1.0f / scale.y);
+        }
+    }
+    setScale(context, {2, 2, 1});
+    EXPECT_EQ(context.mapRectToPixels({10, 20, 30, 15}), sf::IntRect(40, 80, 120, 60));
+}
+
+TEST(ScissorScope, ClipsToTheGuiRectangleCountedFromTheBottom)
+{
+    sf::RenderWindow window(sf::VideoMode(1280, 768), "scissor");
+    DrawContext context(window);
+    window.clear(sf::Color::Black);
+    {
+        ScissorScope scope(context, 0, 0, 100, 50);
+        GLint box[4] = {};
+        glGetIntegerv(GL_SCISSOR_BOX, box);
+        EXPECT_EQ(box[0], 0);
+        EXPECT_EQ(box[1], 718);
+        EXPECT_EQ(box[2], 100);
+        EXPECT_EQ(box[3], 50);
+        EXPECT_TRUE(glIsEnabled(GL_SCISSOR_TEST));
+
+        sf::RectangleShape everything({1280, 768});
+        everything.setFillColor(sf::Color::Green);
+        context.draw(everything);
+    }
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+
+    const sf::Image image = snapshot(window);
+    EXPECT_EQ(inkBounds(image, sf::Color::Black), sf::IntRect(0, 0, 100, 50));
+}
+
+TEST(ScissorScope, FollowsTheContextScale)
+{
+    sf::RenderWindow window(sf::VideoMode(400, 300), "scissor");
+    DrawContext context(window);
+    context.pendingScale() = {2, 2, 1};
+    context.applyPendingScale();
+    ScissorScope scope(context, 10, 20, 30, 40);
+    GLint box[4] = {};
+    glGetIntegerv(GL_SCISSOR_BOX, box);
+    EXPECT_EQ(box[0], 20);
+    EXPECT_EQ(box[1], 300 - 40 - 80);
+    EXPECT_EQ(box[2], 60);
+    EXPECT_EQ(box[3], 80);
+}

@@ -1,0 +1,95 @@
+#include "support/pixels.hpp"
+#include "vek/gui/bevel.hpp"
+#include "vek/gui/drawcontext.hpp"
+#include "vek/gui/frame.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <vector>
+
+using vek::gui::Frame;
+
+namespace {
+
+const sf::Color kBackground(0, 0, 128);
+const sf::Color kFace(204, 204, 204);
+const sf::Color kDark(51, 51, 51);
+const sf::Color kShadow(85, 85, 85);
+
+// The colours met walking from (x, y) in steps of (dx, dy), repeats collapsed.
+std::vector<sf::Color> colorsAlong(const sf::Image& image, int x, int y, int dx, int dy, int steps)
+{
+    std::vector<sf::Color> seen;
+    for (int i = 0; i < steps; ++i, x += dx, y += dy) {
+        const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+        if (seen.empty() || seen.back() != c) {
+            seen.push_back(c);
+        }
+    }
+    return seen;
+}
+
+}  // namespace
+
+TEST(Bevel, FourSegmentsLightTopLeftDarkBottomRight)
+{
+    sf::VertexArray lines(sf::Lines);
+    vek::gui::appendBevel(lines, {10, 20, 100, 50}, sf::Color::White, sf::Color::Black);
+    ASSERT_EQ(lines.getVertexCount(), 8u);
+    const sf::Vector2f expected[8] = {{10.5f, 70.5f}, {10.5f, 20},  {10.5f, 20},    {109, 20},
+                                      {110, 20},      {110, 70.5f}, {10.5f, 70.5f}, {110, 70.5f}};
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(lines[i].position, expected[i]) << "vertex " << i;
+        EXPECT_EQ(lines[i].color, i < 4 ? sf::Color::White : sf::Color::Black) << "vertex " << i;
+        EXPECT_EQ(lines[i].texCoords, sf::Vector2f(0, 0));
+    }
+}
+
+TEST(Frame, DrawsAGreyFaceWithALightAndADoubleDarkEdge)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(200, 120));
+    target.clear(kBackground);
+    vek::gui::DrawContext context(target);
+    Frame frame;
+    frame.setRect({20, 10, 150, 80});
+    frame.draw(context);
+    const sf::Image image = zelmo::test::snapshot(target);
+
+    EXPECT_EQ(image.getPixel(90, 50), kFace);
+    EXPECT_EQ(colorsAlong(image, 0, 50, 1, 0, 90),
+              (std::vector<sf::Color>{kBackground, sf::Color::White, kFace}));
+    EXPECT_EQ(colorsAlong(image, 90, 0, 0, 1, 50),
+              (std::vector<sf::Color>{kBackground, sf::Color::White, kFace}));
+    EXPECT_EQ(colorsAlong(image, 199, 50, -1, 0, 100),
+              (std::vector<sf::Color>{kBackground, kDark, kShadow, kFace}));
+    EXPECT_EQ(colorsAlong(image, 90, 119, 0, -1, 60),
+              (std::vector<sf::Color>{kBackground, kDark, kShadow, kFace}));
+    // The face and both edges stay within the rectangle plus the bottom edge's row.
+    EXPECT_EQ(zelmo::test::inkBounds(image, kBackground), sf::IntRect(20, 10, 150, 81));
+}
+
+TEST(Frame, IsHitInsideItsRectangleOnly)
+{
+    Frame frame;
+    frame.setRect({1056, 0, 224, 768});
+    const struct
+    {
+        sf::Vector2f point;
+        bool inside;
+    } cases[] = {{{1056, 0}, true},
+                 {{1279.5f, 767.5f}, true},
+                 {{1280, 10}, false},
+                 {{1055.9f, 10}, false},
+                 {{1100, 768}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(frame.contains(c.point), c.inside) << c.point.x << "," << c.point.y;
+    }
+    Frame negative;
+    negative.setRect({100, 100, -50, -50});
+    EXPECT_TRUE(negative.contains({50, 50}));
+    EXPECT_FALSE(negative.contains({100, 100}));
+    EXPECT_EQ(frame.getTypeId(), Frame::classTypeId());
+}

@@ -1,0 +1,272 @@
+#include "vek/gui/drawcontext.hpp"
+#include "vek/gui/mousestate.hpp"
+#include "vek/wrp/cursor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Sleep.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+using vek::gui::MouseState;
+
+namespace {
+
+// Drives a MouseState without a pointer: polled buttons, the clock and the cursor are ours.
+class MouseStateTest : public testing::Test
+{
+protected:
+    MouseStateTest() { rebuild(nullptr); }
+
+    void rebuild(vek::gui::DrawContext* context, sf::Vector2i clientOrigin = {0, 0})
+    {
+        MouseState::Sources sources;
+        sources.isButtonPressed = [this](sf::Mouse::Button b) {
+            return m_down[b];
+        };
+        sources.clock = [this] {
+            return m_nowMicros;
+        };
+        sources.cursor = [] {
+            return sf::Vector2i(5, 6);
+        };
+        sources.screenToClient = [clientOrigin](const sf::Vector2i& p) {
+            return p - clientOrigin;
+        };
+        m_mouse = std::make_unique<MouseState>(context, sources);
+    }
+
+    void frame(std::int64_t atMillis, sf::Vector2i cursor = {0, 0})
+    {
+        m_nowMicros = atMillis * 1000;
+        m_mouse->update(cursor);
+    }
+
+    void event(sf::Event::EventType type, sf::Mouse::Button button)
+    {
+        sf::Event e;
+        e.type = type;
+        e.mouseButton.button = button;
+        e.mouseButton.x = 0;
+        e.mouseButton.y = 0;
+        EXPECT_TRUE(m_mouse->onEvent(e));
+    }
+
+    void wheel(int delta)
+    {
+        sf::Event e;
+        e.type = sf::Event::MouseWheelMoved;
+        e.mouseWheel.delta = delta;
+        e.mouseWheel.x = 0;
+        e.mouseWheel.y = 0;
+        EXPECT_TRUE(m_mouse->onEvent(e));
+    }
+
+    // The button goes down at the frame at pressMs and up at the frame at releaseMs, each with its
+    // event counted in the frame before, as the window would deliver them.
+    void pressAndRelease(sf::Mouse::Button b, std::int64_t pressMs, std::int64_t releaseMs)
+    {
+        event(sf::Event::MouseButtonPressed, b);
+        m_down[b] = true;
+        frame(pressMs);
+        event(sf::Event::MouseButtonReleased, b);
+        m_down[b] = false;
+        frame(releaseMs);
+    }
+
+    bool m_down[sf::Mouse::ButtonCount] = {};
+    std::int64_t m_nowMicros = 0;
+    std::unique_ptr<MouseState> m_mouse;
+};
+
+void expectNear(sf::Vector2f actual, sf::Vector2f expected)
+{
+    // The view's float matrices leave a few ulps.
+    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+}
+
+}  // namespace
+
+TEST_F(MouseStateTest, ReleaseWithinTheClickTimeIsAClick)
+{
+    const struct
+    {
+        std::int64_t holdMs;
+        bool click;
+    } cases[] = {{150, true}, {199, true}, {200, false}, {250, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.holdMs << " ms");
+        rebuild(nullptr);
+        frame(1000);
+        // Separate frames for the two events: the counters alone never make this a click.
+        event(sf::Event::MouseButtonPressed, sf::Mouse::Left);
+        m_down[sf::Mouse::Left] = true;
+        frame(1010);
+        EXPECT_TRUE(m_mouse->pressed(sf::Mouse::Left));
+        EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Left));
+        frame(1020);
+        event(sf::Event::MouseButtonReleased, sf::Mouse::Left);
+        m_down[sf::Mouse::Left] = false;
+        frame(1010 + c.holdMs);
+        EXPECT_TRUE(m_mouse->released(sf::Mouse::Left));
+        EXPECT_EQ(m_mouse->clicked(sf::Mouse::Left), c.click);
+        EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, c.click ? 1 : 0);
+        EXPECT_EQ(m_mouse->lastFrame(sf::Mouse::Left).interval,
+                  sf::milliseconds(static_cast<sf::Int32>(c.holdMs)));
+    }
+}
+
+TEST_F(MouseStateTest, PressAndReleaseInsideOneFrameIsAnEdgeAndAClick)
+{
+    frame(1000);
+    event(sf::Event::MouseButtonPressed, sf::Mouse::Right);
+    event(sf::Event::MouseButtonReleased, sf::Mouse::Right);
+    frame(2000);  // long after the last edge: only the two counted events make the click
+    EXPECT_FALSE(m_mouse->pressed(sf::Mouse::Right));
+    EXPECT_FALSE(m_mouse->released(sf::Mouse::Right));
+    EXPECT_TRUE(m_mouse->clicked(sf::Mouse::Right));
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Right).clicks, 1);
+    EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Left));
+
+    frame(2010);
+    EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Right)) << "the counters have rolled on";
+}
+
+TEST_F(MouseStateTest, ThreeEventsInOneFrameClickEvenWithTheButtonHeld)
+{
+    frame(1000);
+    event(sf::Event::MouseButtonPressed, sf::Mouse::Left);
+    event(sf::Event::MouseButtonReleased, sf::Mouse::Left);
+    event(sf::Event::MouseButtonPressed, sf::Mouse::Left);
+    m_down[sf::Mouse::Left] = true;
+    frame(5000);
+    EXPECT_TRUE(m_mouse->clicked(sf::Mouse::Left));
+}
+
+TEST_F(MouseStateTest, QuickClicksCountUpAndResetAfterTheClickTime)
+{
+    frame(1000);
+    pressAndRelease(sf::Mouse::Left, 1050, 1100);
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, 1);
+    pressAndRelease(sf::Mouse::Left, 1150, 1200);
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, 2);
+
+    frame(1399);
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, 2) << "199 ms since the last edge";
+    frame(1400);
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, 0) << "200 ms without an edge";
+
+    // A slow press starts again from nothing.
+    pressAndRelease(sf::Mouse::Left, 2000, 2100);
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, 1);
+}
+
+TEST_F(MouseStateTest, WheelEventsAreSummedIntoTheMiddleRecord)
+{
+    const struct
+    {
+        std::vector<int> deltas;
+        int delta;
+        int steps;
+    } cases[] = {{{1, 1, -1}, 1, 1}, {{3, -2}, 1, 0}, {{0, 0, -4}, -4, -1}, {{}, 0, 0}};
+    for (const auto& c : cases) {
+        frame(1000);
+        for (int d : c.deltas) {
+            wheel(d);
+        }
+        frame(1016);
+        const vek::gui::ButtonRecord& middle = m_mouse->lastFrame(sf::Mouse::Middle);
+        EXPECT_EQ(middle.wheelDelta, c.delta);
+        EXPECT_EQ(middle.wheelSteps, c.steps);
+        EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Middle).wheelDelta, 0) << "collecting starts afresh";
+        EXPECT_EQ(m_mouse->lastFrame(sf::Mouse::Left).wheelDelta, 0);
+    }
+}
+
+TEST_F(MouseStateTest, ExtraButtonsShareOneRecordThatIsNeverPolled)
+{
+    m_down[sf::Mouse::XButton1] = true;
+    m_down[sf::Mouse::XButton2] = true;
+    event(sf::Event::MouseButtonPressed, sf::Mouse::XButton1);
+    event(sf::Event::MouseButtonPressed, sf::Mouse::XButton2);
+    event(sf::Event::MouseButtonReleased, sf::Mouse::XButton2);
+    frame(1000);
+    const vek::gui::ButtonRecord& extra = m_mouse->thisFrame(sf::Mouse::XButton2);
+    EXPECT_EQ(&extra, &m_mouse->thisFrame(sf::Mouse::XButton1));
+    EXPECT_EQ(extra.presses, 2u);
+    EXPECT_EQ(extra.releases, 1u);
+    EXPECT_FALSE(m_mouse->isDown(sf::Mouse::XButton1));
+    EXPECT_FALSE(m_mouse->isDown(sf::Mouse::XButton2));
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).presses, 0u);
+    EXPECT_EQ(m_mouse->lastFrame(sf::Mouse::Left).presses, 0u);
+}
+
+TEST_F(MouseStateTest, OnlyButtonAndWheelEventsAreCounted)
+{
+    sf::Event e;
+    e.type = sf::Event::KeyPressed;
+    EXPECT_FALSE(m_mouse->onEvent(e));
+    e.type = sf::Event::MouseMoved;
+    EXPECT_FALSE(m_mouse->onEvent(e));
+}
+
+TEST_F(MouseStateTest, PositionsGoThroughTheClientAreaAndTheDrawContext)
+{
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(400, 300));
+    vek::gui::DrawContext context(target);
+    context.pendingScale() = {2, 2, 1};
+    context.applyPendingScale();
+    rebuild(&context, {100, 50});
+
+    EXPECT_EQ(m_mouse->screenPosition(), sf::Vector2i(5, 6)) << "starts at the system cursor";
+    EXPECT_EQ(m_mouse->previousScreenPosition(), sf::Vector2i(5, 6));
+
+    frame(1000, {300, 250});
+    expectNear(m_mouse->guiPosition(), sf::Vector2f(100, 100));
+    frame(1010, {310, 270});
+    EXPECT_EQ(m_mouse->screenDelta(), sf::Vector2i(10, 20));
+    expectNear(m_mouse->guiDelta(), sf::Vector2f(5, 10));
+    expectNear(m_mouse->previousGuiPosition(), sf::Vector2f(100, 100));
+
+    pressAndRelease(sf::Mouse::Left, 1020, 1030);  // both edges at (0, 0) on screen
+    m_down[sf::Mouse::Left] = true;
+    frame(1040, {120, 90});
+    EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).edgeScreen, sf::Vector2i(120, 90));
+    expectNear(m_mouse->thisFrame(sf::Mouse::Left).edgeGui, sf::Vector2f(10, 20));
+    EXPECT_EQ(m_mouse->lastFrame(sf::Mouse::Left).edgeScreen, sf::Vector2i(0, 0));
+    expectNear(m_mouse->lastFrame(sf::Mouse::Left).edgeGui, sf::Vector2f(-50, -25));
+}
+
+TEST(Cursor, ScreenPixelsConvertToTheWindowsClientArea)
+{
+    sf::RenderWindow window(sf::VideoMode(640, 384), "cursor");
+    window.setPosition({200, 150});
+    // Let the server place the window before asking where it is.
+    for (int i = 0; i < 50 && window.getPosition() != sf::Vector2i(200, 150); ++i) {
+        sf::Event e;
+        while (window.pollEvent(e)) {
+        }
+        sf::sleep(sf::milliseconds(10));
+    }
+    sf::Mouse::setPosition({30, 40}, window);
+    const sf::Vector2i screen = vek::wrp::cursorScreenPosition();
+    EXPECT_EQ(screen, window.getPosition() + sf::Vector2i(30, 40));
+    EXPECT_EQ(vek::wrp::screenToClient(window, screen), sf::Vector2i(30, 40));
+    EXPECT_EQ(vek::wrp::screenToClient(window, screen + sf::Vector2i(-50, 7)), sf::Vector2i(-20, 47));
+
+    // The GUI area keeps its 1280 x 768 units however large the window is.
+    window.setView(sf::View(sf::FloatRect(0, 0, 1280, 768)));
+    vek::gui::DrawContext context(window);
+    MouseState mouse(&context);
+    mouse.update(screen);
+    expectNear(mouse.guiPosition(), sf::Vector2f(60, 80));
+
+    sf::Window closed;
+    EXPECT_EQ(vek::wrp::screenToClient(closed, screen), sf::Vector2i(0, 0));
+}

@@ -1,0 +1,244 @@
+#include "vek/wrp/keyboard.hpp"
+
+#include <SFML/Window/Context.hpp>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+using vek::wrp::Keyboard;
+
+namespace {
+
+const int A = 0, D = 3, LControl = 37, LShift = 38, RAlt = 43, Pause = 100;
+
+// Keys held on a pretend keyboard; every poll is recorded.
+struct FakeKeys
+{
+    std::set<int> held;
+    std::set<int> asked;
+
+    Keyboard::KeyPoll poll()
+    {
+        return [this](int key) {
+            asked.insert(key);
+            return held.count(key) > 0;
+        };
+    }
+};
+
+// Applies the same AltGr rule as the Windows class.
+class AltGrKeyboard : public Keyboard
+{
+public:
+    using Keyboard::Keyboard;
+    void adjust(KeyStates& states) override { vek::wrp::dropAltGrControl(states); }
+};
+
+class KeyboardTest : public ::testing::Test
+{
+protected:
+    FakeKeys keys;
+    Keyboard keyboard{keys.poll()};
+};
+
+}  // namespace
+
+TEST_F(KeyboardTest, HeldKeyIsDownInBothUpdatesAndChangesOnlyOnce)
+{
+    keys.held = {A};
+    keyboard.update(true);
+    EXPECT_TRUE(keyboard.isDown(A));
+    EXPECT_TRUE(keyboard.changed(A));
+    EXPECT_TRUE(keyboard.justPressed(A));
+
+    keyboard.update(true);
+    EXPECT_TRUE(keyboard.isDown(A));
+    EXPECT_FALSE(keyboard.changed(A));
+    EXPECT_FALSE(keyboard.justPressed(A));
+    EXPECT_FALSE(keyboard.justReleased(A));
+
+    keys.held.clear();
+    keyboard.update(true);
+    EXPECT_FALSE(keyboard.isDown(A));
+    EXPECT_TRUE(keyboard.changed(A));
+    EXPECT_TRUE(keyboard.justReleased(A));
+    EXPECT_FALSE(keyboard.justPressed(A));
+
+    keyboard.update(true);
+    EXPECT_FALSE(keyboard.changed(A));
+    EXPECT_FALSE(keyboard.justReleased(A));
+}
+
+TEST_F(KeyboardTest, SamplesAccumulateUntilTheNextNewFrame)
+{
+    keys.held = {D};
+    keyboard.update(true);
+    keys.held = {A};
+    keyboard.update(false);
+    EXPECT_TRUE(keyboard.isDown(D)) << "a key stays down until the next new frame";
+    EXPECT_TRUE(keyboard.isDown(A));
+    EXPECT_EQ(keyboard.pressedKeys(false), (std::vector<int>{A, D}));
+
+    keys.held.clear();
+    keyboard.update(true);
+    EXPECT_FALSE(keyboard.isDown(D));
+    EXPECT_EQ(keyboard.pressedKeys(true), (std::vector<int>{A, D}));
+    EXPECT_TRUE(keyboard.pressedKeys(false).empty());
+}
+
+TEST_F(KeyboardTest, EveryKeyCodeIsPolledAndNoOther)
+{
+    keyboard.update(true);
+    ASSERT_EQ(keys.asked.size(), 101u);
+    EXPECT_EQ(*keys.asked.begin(), 0);
+    EXPECT_EQ(*keys.asked.rbegin(), Pause);
+}
+
+TEST_F(KeyboardTest, PressedKeysAreAscendingForBothFrames)
+{
+    keyboard.press(D);
+    keyboard.press(A);
+    EXPECT_EQ(keyboard.pressedKeys(false), (std::vector<int>{A, D}));
+    EXPECT_TRUE(keyboard.pressedKeys(true).empty());
+
+    keys.held = {Pause, LShift};
+    keyboard.update(true);
+    EXPECT_EQ(keyboard.pressedKeys(true), (std::vector<int>{A, D}));
+    EXPECT_EQ(keyboard.pressedKeys(false), (std::vector<int>{LShift, Pause}));
+}
+
+TEST_F(KeyboardTest, PressCountsAsDownUntilTheNextNewFrame)
+{
+    keyboard.update(true);
+    keyboard.press(LShift);
+    EXPECT_TRUE(keyboard.isDown(LShift));
+    EXPECT_TRUE(keyboard.justPressed(LShift));
+    keyboard.update(false);
+    EXPECT_TRUE(keyboard.isDown(LShift));
+    keyboard.update(true);
+    EXPECT_FALSE(keyboard.isDown(LShift));
+    EXPECT_TRUE(keyboard.justReleased(LShift));
+}
+
+TEST_F(KeyboardTest, CodesOutsideTheTableAnswerFalseAndPressIgnoresThem)
+{
+    keys.held = {A};
+    keyboard.update(true);
+    for (int key : {101, 102, 1000, INT_MAX, -1, -2, INT_MIN}) {
+        SCOPED_TRACE(key);
+        keyboard.press(key);
+        EXPECT_FALSE(keyboard.isDown(key));
+        EXPECT_FALSE(keyboard.changed(key));
+        EXPECT_FALSE(keyboard.justPressed(key));
+        EXPECT_FALSE(keyboard.justReleased(key));
+    }
+    EXPECT_EQ(keyboard.pressedKeys(false), (std::vector<int>{A}));
+    EXPECT_EQ(keys.asked.count(101), 0u);
+}
+
+TEST(KeyboardAltGr, BaseClassKeepsBothKeys)
+{
+    FakeKeys keys;
+    keys.held = {LControl, RAlt};
+    Keyboard keyboard(keys.poll());
+    keyboard.update(true);
+    EXPECT_TRUE(keyboard.isDown(LControl));
+    EXPECT_TRUE(keyboard.isDown(RAlt));
+}
+
+TEST(KeyboardAltGr, RightAltDropsLeftControl)
+{
+    FakeKeys keys;
+    AltGrKeyboard keyboard(keys.poll());
+
+    keys.held = {LControl, RAlt};
+    keyboard.update(true);
+    EXPECT_FALSE(keyboard.isDown(LControl));
+    EXPECT_TRUE(keyboard.isDown(RAlt));
+    EXPECT_EQ(keyboard.pressedKeys(false), (std::vector<int>{RAlt}));
+
+    keys.held = {LControl};
+    keyboard.update(true);
+    EXPECT_TRUE(keyboard.isDown(LControl)) << "Left Control alone is a real key";
+
+    keyboard.press(RAlt);
+    EXPECT_FALSE(keyboard.isDown(LControl)) << "press applies the correction too";
+    EXPECT_EQ(keyboard.pressedKeys(false), (std::vector<int>{RAlt}));
+}
+
+TEST(KeyboardNames, EnumeratorNamesBothWays)
+{
+    FakeKeys keys;
+    Keyboard keyboard(keys.poll());
+    const struct
+    {
+        int code;
+        const wchar_t* name;
+    } cases[] = {
+        {-1, L"Unknown"}, {0, L"A"},          {25, L"Z"},         {26, L"Num0"},   {35, L"Num9"},
+        {36, L"Escape"},  {37, L"LControl"},  {38, L"LShift"},    {42, L"RShift"}, {43, L"RAlt"},
+        {45, L"Menu"},    {48, L"SemiColon"}, {53, L"BackSlash"}, {54, L"Tilde"},  {56, L"Dash"},
+        {57, L"Space"},   {58, L"Return"},    {59, L"BackSpace"}, {66, L"Delete"}, {67, L"Add"},
+        {74, L"Down"},    {75, L"Numpad0"},   {84, L"Numpad9"},   {85, L"F1"},     {99, L"F15"},
+        {100, L"Pause"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(keyboard.keyNames().at(c.code), c.name);
+        EXPECT_EQ(keyboard.keyCodes().at(c.name), c.code);
+    }
+    // 101 keys and Unknown, every name distinct so the inverse map is complete.
+    EXPECT_EQ(keyboard.keyNames().size(), 102u);
+    EXPECT_EQ(keyboard.keyCodes().size(), 102u);
+    for (const auto& [code, name] : keyboard.keyNames()) {
+        EXPECT_EQ(keyboard.keyCodes().at(name), code);
+    }
+}
+
+TEST(KeyboardInstance, StaticFunctionsReachTheProcessWideObject)
+{
+    FakeKeys keys;
+    Keyboard& keyboard = Keyboard::instance();
+    EXPECT_EQ(&keyboard, &Keyboard::instance());
+    keyboard.setKeyPoll(keys.poll());
+
+    keys.held = {LShift};
+    Keyboard::updateAll();
+    EXPECT_TRUE(Keyboard::isKeyDown(LShift));
+    EXPECT_TRUE(Keyboard::hasChanged(LShift));
+    EXPECT_FALSE(Keyboard::isKeyDown(A));
+
+    Keyboard::updateAll();
+    EXPECT_TRUE(Keyboard::isKeyDown(LShift));
+    EXPECT_FALSE(Keyboard::hasChanged(LShift));
+    EXPECT_FALSE(Keyboard::isKeyDown(200));
+
+    keys.held.clear();
+    Keyboard::updateAll();
+    Keyboard::updateAll();
+    keyboard.setKeyPoll(Keyboard::systemKeyPoll);
+}
+
+// The default poll reads the real keyboard: a key held down on the X display through XTest shows.
+TEST(KeyboardInstance, DefaultPollSeesAKeyHeldOnTheDisplay)
+{
+    if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs an X display and xdotool";
+    }
+    struct Release
+    {
+        ~Release() { [[maybe_unused]] int rc = std::system("xdotool keyup Pause"); }
+    } release;
+    // SFML opens and closes a display connection per poll; a connection held open keeps a bare
+    // X server from resetting between them.
+    sf::Context holdsTheDisplay;
+    ASSERT_EQ(std::system("xdotool keydown Pause"), 0);
+    Keyboard keyboard;
+    keyboard.update(true);
+    EXPECT_TRUE(keyboard.isDown(Pause));
+    EXPECT_FALSE(keyboard.isDown(A));
+}

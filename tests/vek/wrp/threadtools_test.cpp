@@ -1,0 +1,221 @@
+#include "vek/wrp/threadtools.hpp"
+
+#ifdef __linux__
+#include "vek/wrp/threadtoolsimpllinux.hpp"
+
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+using vek::wrp::ThreadTools;
+
+namespace {
+
+int niceOf(pid_t tid)
+{
+    errno = 0;
+    return getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+}
+
+std::string commOf(pid_t tid)
+{
+    std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// Runs the body on a fresh thread (which starts with the caller's nice value), so nothing a
+// test does to its thread outlives the test.
+void onFreshThread(const std::function<void()>& body)
+{
+    std::thread worker(body);
+    worker.join();
+}
+
+// A thread that waits until released, for operations on a thread other than the caller.
+class ParkedThread
+{
+public:
+    ParkedThread()
+        : m_thread([this] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              m_tid = gettid();
+              m_ready.notify_all();
+              m_ready.wait(lock, [this] { return m_released; });
+          })
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return m_tid != 0; });
+    }
+    ~ParkedThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_released = true;
+        }
+        m_ready.notify_all();
+        m_thread.join();
+    }
+    pid_t tid() const { return m_tid; }
+    ThreadTools::NativeHandle handle() { return m_thread.native_handle(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    pid_t m_tid = 0;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+}  // namespace
+
+TEST(ThreadTools, BaseClassSupportsNothing)
+{
+    struct Plain : ThreadTools
+    {};
+    Plain tools;
+    ThreadTools::NativeHandle self = pthread_self();
+    const int before = niceOf(gettid());
+    EXPECT_FALSE(tools.setCurrentThreadName(std::string("x")));
+    EXPECT_FALSE(tools.setCurrentThreadName(std::wstring(L"x")));
+    EXPECT_FALSE(tools.setThreadName(self, std::string("x")));
+    EXPECT_FALSE(tools.setThreadName(self, std::wstring(L"x")));
+    EXPECT_FALSE(tools.setCurrentThreadPriority(4));
+    EXPECT_FALSE(tools.setThreadPriority(self, 4));
+    EXPECT_EQ(niceOf(gettid()), before);
+}
+
+TEST(ThreadTools, InstanceIsTheLinuxClass)
+{
+    EXPECT_NE(dynamic_cast<vek::wrp::_impl::ThreadToolsImplLinux*>(&ThreadTools::instance()), nullptr);
+    EXPECT_EQ(&ThreadTools::instance(), &ThreadTools::instance());
+}
+
+TEST(ThreadTools, NamesTheCurrentThreadAsTheKernelKeepsIt)
+{
+    const struct
+    {
+        const char* label;
+        std::function<bool()> call;
+        std::string shown;
+    } cases[] = {
+        {"update loop, cut to 15 bytes",
+         [] { return ThreadTools::instance().setCurrentThreadName("#CLI# UPDATE LOOP"); }, "#CLI# UPDATE LO"},
+        {"short narrow name", [] { return ThreadTools::instance().setCurrentThreadName("audio"); }, "audio"},
+        {"wide name in UTF-8",
+         [] { return ThreadTools::instance().setCurrentThreadName(std::wstring(L"W\u0105tek")); },
+         "W\xC4\x85tek"},
+        // 14 ASCII bytes and a two-byte letter: the letter does not fit and is not split.
+        {"no split UTF-8 sequence",
+         [] { return ThreadTools::instance().setCurrentThreadName(std::wstring(L"abcdefghijklmn\u0142")); },
+         "abcdefghijklmn"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        onFreshThread([&] {
+            EXPECT_TRUE(c.call());
+            EXPECT_EQ(commOf(gettid()), c.shown);
+            char name[16] = {};
+            ASSERT_EQ(pthread_getname_np(pthread_self(), name, sizeof(name)), 0);
+            EXPECT_EQ(std::string(name), c.shown);
+        });
+    }
+}
+
+TEST(ThreadTools, NamesAnotherThreadNotTheCaller)
+{
+    onFreshThread([] {
+        const std::string callerBefore = commOf(gettid());
+        ParkedThread other;
+        ThreadTools::NativeHandle handle = other.handle();
+        EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::string("#CLI# UPDATE LOOP")));
+        EXPECT_EQ(commOf(other.tid()), "#CLI# UPDATE LO");
+        EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::wstring(L"logger")));
+        EXPECT_EQ(commOf(other.tid()), "logger");
+        EXPECT_EQ(commOf(gettid()), callerBefore);
+    });
+}
+
+// Lowering a priority always works; raising it may be refused without privileges, and then the
+// thread must keep its nice value. Either way the answer matches what the system then reports.
+TEST(ThreadTools, PriorityLevelsMapToNiceValues)
+{
+    const int kNoStart = -100;
+    const struct
+    {
+        int startLevel;  // set first, to move away from the inherited value
+        int level;
+        int nice;
+    } cases[] = {
+        {kNoStart, 0, -10}, {kNoStart, 1, -5}, {kNoStart, 2, 0}, {kNoStart, 3, 5}, {kNoStart, 4, 10},
+        {4, 3, 5},          {4, 7, 0},         {4, -1, 0},       {4, 2, 0},        {3, 4, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("start " + std::to_string(c.startLevel) + ", level " + std::to_string(c.level));
+        onFreshThread([&] {
+            auto& tools = ThreadTools::instance();
+            if (c.startLevel != kNoStart) {
+                ASSERT_TRUE(tools.setCurrentThreadPriority(c.startLevel));
+            }
+            const int before = niceOf(gettid());
+            const bool done = tools.setCurrentThreadPriority(c.level);
+            const int after = niceOf(gettid());
+            if (done) {
+                EXPECT_EQ(after, c.nice);
+            } else {
+                EXPECT_EQ(after, before);
+                EXPECT_LT(c.nice, before) << "only raising may be refused";
+            }
+        });
+    }
+}
+
+TEST(ThreadTools, SetThreadPriorityChangesTheGivenThreadOnly)
+{
+    onFreshThread([] {
+        const int callerBefore = niceOf(gettid());
+        ParkedThread other;
+        ThreadTools::NativeHandle handle = other.handle();
+        ASSERT_TRUE(ThreadTools::instance().setThreadPriority(handle, 4));
+        EXPECT_EQ(niceOf(other.tid()), 10);
+        EXPECT_EQ(niceOf(gettid()), callerBefore);
+
+        const bool raised = ThreadTools::instance().setThreadPriority(handle, 1);
+        EXPECT_EQ(niceOf(other.tid()), raised ? -5 : 10);
+        EXPECT_EQ(niceOf(gettid()), callerBefore);
+    });
+}
+
+TEST(ThreadTools, RefusedRaiseAnswersFalseAndKeepsThePriority)
+{
+    onFreshThread([] {
+        auto& tools = ThreadTools::instance();
+        ASSERT_TRUE(tools.setCurrentThreadPriority(4));
+        if (geteuid() == 0) {
+            // Give up root in this thread alone: the raw call, unlike setresuid(), leaves the
+            // credentials of the process's other threads alone.
+            ASSERT_EQ(syscall(SYS_setresuid, 65534, 65534, 65534), 0);
+        }
+        rlimit limit{};
+        ASSERT_EQ(getrlimit(RLIMIT_NICE, &limit), 0);
+        if (limit.rlim_cur >= 30) {
+            GTEST_SKIP() << "RLIMIT_NICE lets this user raise priorities";
+        }
+        EXPECT_FALSE(tools.setCurrentThreadPriority(0));
+        EXPECT_EQ(niceOf(gettid()), 10);
+        EXPECT_TRUE(tools.setCurrentThreadPriority(4));
+    });
+}
+
+#endif

@@ -1,0 +1,232 @@
+#include "drawtiles.hpp"
+#include "gamefixture.hpp"
+#include "support/pixels.hpp"
+
+#include "vek/gui/drawcontext.hpp"
+#include "zelmo/libzelmo-common/enemy.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
+#include "zelmo/libzelmo-common/towerbasiclaser.hpp"
+#include "zelmo/libzelmo-common/towerslow.hpp"
+#include "zelmo/libzelmo-common/towersplash.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using zelmo::cmn::Enemy;
+using zelmo::test::addEnemyAt;
+using zelmo::test::kStep;
+using zelmo::test::snapshot;
+using zelmo::test::startGame;
+using zelmo::test::tileColor;
+using zelmo::test::tilePicture;
+
+namespace {
+
+const sf::Color kBackground(0, 0, 0, 255);
+
+class Drawing : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_target.create(400, 300));
+        m_target.clear(kBackground);
+    }
+
+    sf::RenderTexture m_target;
+};
+
+// The pixels of one row from x0 to x1 (exclusive) that have the colour.
+int countInRow(const sf::Image& image, unsigned y, unsigned x0, unsigned x1, sf::Color color)
+{
+    int count = 0;
+    for (unsigned x = x0; x < x1; ++x) {
+        count += image.getPixel(x, y) == color ? 1 : 0;
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(Drawing, TileLayerShowsEveryCellsPictureAtItsPlace)
+{
+    auto game = startGame({"S.#E", "#..#"});
+    game->map()->tileset()->setTexture(tilePicture(6, 1, 48, 48));
+    vek::gui::DrawContext context(m_target);
+    game->drawMap(context);
+    const sf::Image image = snapshot(m_target);
+    // tex_x of S, '.', '#', E is 3, 0, 2, 4.
+    const unsigned columns[2][4] = {{3, 0, 2, 4}, {2, 0, 0, 2}};
+    for (unsigned y = 0; y < 2; ++y) {
+        for (unsigned x = 0; x < 4; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ", " << y);
+            EXPECT_EQ(image.getPixel(48 * x + 1, 48 * y + 1), tileColor(columns[y][x], 0));
+            EXPECT_EQ(image.getPixel(48 * x + 46, 48 * y + 46), tileColor(columns[y][x], 0));
+        }
+    }
+    EXPECT_EQ(image.getPixel(4 * 48 + 1, 10), kBackground);
+    EXPECT_EQ(image.getPixel(10, 2 * 48 + 1), kBackground);
+}
+
+TEST_F(Drawing, TowerSpriteRangeCircleAndSelectionFrame)
+{
+    auto game = startGame({"S...E", "#####", "#####"});
+    game->map()->tileset()->setTexture(tilePicture(9, 1, 48, 48));
+    ASSERT_TRUE(game->buildTower(game->towerKinds()[0], 1, 1));
+    const auto tower = game->map()->towerAtTile(1, 1);
+    vek::gui::DrawContext context(m_target);
+    game->drawTowers(context);
+    tower->drawRange(context);
+    tower->drawSelection(context);
+    const sf::Image image = snapshot(m_target);
+
+    // The basic laser's sprite is tileset column 1, over its tile (48..95, 48..95).
+    EXPECT_EQ(image.getPixel(60, 90), tileColor(1, 0));
+    EXPECT_EQ(image.getPixel(72, 60), tileColor(1, 0));
+    EXPECT_EQ(image.getPixel(47, 72), kBackground);
+    // Selection frame: 46 x 46 at (49, 49), outline 1 pixel outside it, (0, 255, 0, 192) blended.
+    const sf::Color frame = image.getPixel(72, 48);
+    EXPECT_GT(frame.g, 180);
+    EXPECT_LT(frame.r, 100);
+    // Range circle: radius 150 round (72, 72), outline 2 pixels outward, half-transparent white.
+    const sf::Color rim = image.getPixel(72 + 150, 72);
+    EXPECT_GE(rim.r, 120);
+    EXPECT_LE(rim.r, 136);
+    EXPECT_EQ(image.getPixel(72 + 140, 72), kBackground);
+    EXPECT_EQ(image.getPixel(72 + 156, 72), kBackground);
+    EXPECT_GE(image.getPixel(72, 72 + 150).r, 120);
+}
+
+TEST_F(Drawing, TowerWithoutTilesetDrawsNothing)
+{
+    zelmo::cmn::Game game;
+    const auto tower = game.createTower(0);
+    tower->setPosition(100.0f, 100.0f);
+    vek::gui::DrawContext context(m_target);
+    tower->draw(context);
+    EXPECT_EQ(zelmo::test::inkBounds(snapshot(m_target), kBackground).width, 0);
+}
+
+TEST_F(Drawing, HealthBarWidthAndColourFollowHitPoints)
+{
+    const struct
+    {
+        int hp;
+        int width;
+        sf::Color color;
+    } cases[] = {{100, 32, {0, 255, 0, 255}}, {50, 16, {255, 255, 0, 255}}, {25, 8, {255, 127, 0, 255}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hp);
+        m_target.clear(kBackground);
+        Enemy enemy;
+        enemy.setPosition(100.0f, 100.0f);
+        enemy.setMaxHp(100);
+        enemy.setHp(c.hp);
+        vek::gui::DrawContext context(m_target);
+        enemy.draw(context);
+        const sf::Image image = snapshot(m_target);
+        EXPECT_EQ(image.getPixel(100, 121), c.color);
+        EXPECT_EQ(countInRow(image, 121, 0, 400, c.color), c.width);
+        EXPECT_EQ(countInRow(image, 120, 0, 400, c.color), c.width);
+        EXPECT_EQ(countInRow(image, 122, 0, 400, c.color), 0);
+        EXPECT_EQ(countInRow(image, 119, 0, 400, c.color), 0);
+    }
+}
+
+TEST_F(Drawing, EnemySpriteFacesItsWayWithTheCurrentFrame)
+{
+    auto game = startGame({"S...E"});
+    auto sheet = std::make_shared<plov::cmn::Tileset>();
+    sheet->setTileSize(48, 56);
+    sheet->setTexture(tilePicture(8, 10, 48, 56));
+    Enemy enemy;
+    enemy.setSprites(sheet, 4, 5);
+    enemy.setPosition(100.0f, 24.0f);
+    enemy.setSpeed(60.0f);
+    enemy.setHp(10);
+    enemy.setMaxHp(10);
+    enemy.setTile(-1, -1);
+    for (int step = 0; step < 11; ++step) {  // one frame further, walking right
+        enemy.update(kStep, *game->map());
+    }
+    ASSERT_EQ(enemy.animFrame(), 1);
+    ASSERT_EQ(enemy.dirX(), 1);
+    vek::gui::DrawContext context(m_target);
+    enemy.draw(context);
+    const sf::Image image = snapshot(m_target);
+    const auto x = static_cast<unsigned>(std::floor(enemy.x()));
+    // Block (4, 5), facing right (column 1), frame 1 (row 2): tile (5, 7), drawn from (x - 24, y - 30).
+    EXPECT_EQ(image.getPixel(x, 10), tileColor(5, 7));
+    EXPECT_EQ(image.getPixel(x - 22, 10), tileColor(5, 7));
+    EXPECT_EQ(image.getPixel(x - 26, 10), kBackground);
+    EXPECT_EQ(image.getPixel(x, 24 + 27), kBackground);
+}
+
+TEST_F(Drawing, BasicLaserDrawsARedLineWhileItHasATarget)
+{
+    auto game = startGame({"S...E"});
+    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerBasicLaser>(game->createTower(0));
+    tower->setPosition(50.0f, 150.5f);
+    const auto enemy = addEnemyAt(*game, 150.0f, 150.5f, 1000);
+    vek::gui::DrawContext context(m_target);
+    tower->drawEffects(context);
+    EXPECT_EQ(zelmo::test::inkBounds(snapshot(m_target), kBackground).width, 0);
+    tower->update(kStep, *game);
+    tower->drawEffects(context);
+    const sf::Image image = snapshot(m_target);
+    EXPECT_EQ(image.getPixel(100, 150), sf::Color(255, 0, 0, 255));
+    EXPECT_EQ(image.getPixel(160, 150), kBackground);
+}
+
+TEST(TowerEffects, SplashRingAtAQuarterOfTheExplosion)
+{
+    auto game = startGame({"S...E"});
+    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerSplash>(game->createTower(3));
+    tower->setPosition(100.0f, 100.0f);
+    addEnemyAt(*game, 150.0f, 100.0f, 100000);
+    tower->update(kStep, *game);
+    ASSERT_EQ(tower->explosionTimer(), 0.3);
+    tower->update(0.075f, *game);  // p = 1 - 0.225 / 0.3 = 0.25
+    const sf::CircleShape ring = tower->explosionRing();
+    EXPECT_NEAR(ring.getRadius(), 9.625f, 1e-4f);
+    EXPECT_NEAR(ring.getRadius() + ring.getOutlineThickness(), 38.5f, 1e-4f);
+    EXPECT_EQ(ring.getOrigin(), sf::Vector2f(ring.getRadius(), ring.getRadius()));
+    EXPECT_EQ(ring.getPosition(), sf::Vector2f(150.0f, 100.0f));
+    EXPECT_EQ(ring.getPointCount(), 30u);
+    EXPECT_EQ(ring.getOutlineColor(), sf::Color(40, 40, 40, 128));
+    const sf::VertexArray line = tower->shotLine();
+    ASSERT_EQ(line.getVertexCount(), 2u);
+    EXPECT_EQ(line[0].color.a, 96);
+    EXPECT_EQ(line[1].position, sf::Vector2f(150.0f, 100.0f));
+}
+
+TEST(TowerEffects, SlowWedgePointsAtTheTargetAndNarrows)
+{
+    const struct
+    {
+        float ex, ey;
+        double angle;
+    } cases[] = {{150.0f, 100.0f, 0.0},
+                 {100.0f, 50.0f, M_PI / 2},
+                 {50.0f, 100.0f, M_PI},
+                 {100.0f, 150.0f, -M_PI / 2},
+                 {130.0f, 60.0f, std::atan(40.0 / 30.0)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.ex << ", " << c.ey);
+        auto game = startGame({"S...E"});
+        auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerSlow>(game->createTower(2));
+        tower->setPosition(100.0f, 100.0f);
+        addEnemyAt(*game, c.ex, c.ey, 1000);
+        tower->update(kStep, *game);
+        ASSERT_EQ(tower->effectTimer(), 0.5);
+        const vek::gfx::CircularSector wedge = tower->wedge();
+        const double f = 0.26;
+        EXPECT_NEAR(wedge.getStartAngle(), c.angle + f, 1e-5);
+        EXPECT_NEAR(wedge.getPercent(), f / M_PI, 1e-6);
+        EXPECT_NEAR(wedge.getRadius(), 50.0f + 10.0f, 1e-4f);
+        EXPECT_EQ(wedge.getDirection(), 0);
+        EXPECT_EQ(wedge.getPosition(), sf::Vector2f(100.0f, 100.0f));
+    }
+}

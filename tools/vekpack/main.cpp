@@ -1,0 +1,95 @@
+// vekpack: creates, changes, lists, extracts and verifies VEKArchive files.
+
+#include "commands.hpp"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsageText =
+    "usage: vekpack COMMAND ARCHIVE [ARGUMENTS]\n"
+    "\n"
+    "  create ARCHIVE [--force]        write a new empty archive; --force replaces an existing file\n"
+    "  add ARCHIVE [NAME=]FILE...      add files as members, replacing members of the same name;\n"
+    "                                  the member name is FILE with '/' separators unless NAME= is\n"
+    "                                  given; a missing archive is created\n"
+    "  remove ARCHIVE NAME...          remove every member of each name\n"
+    "  list ARCHIVE                    one line per directory entry: name, size, CRC-32 (tab-separated)\n"
+    "  extract ARCHIVE DIR [NAME...]   write all members, or the named ones, under DIR\n"
+    "  verify ARCHIVE                  check every member against its CRC-32\n"
+    "  --help                          show this text\n"
+    "\n"
+    "Exit status: 0 success, 1 error, 2 wrong usage.\n";
+
+int usageError(const std::string& problem)
+{
+    std::cerr << "vekpack: " << problem << "\n" << kUsageText;
+    return vekpack::kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help") {
+            std::cout << kUsageText;
+            return vekpack::kOk;
+        }
+    }
+    if (args.size() < 2) {
+        return usageError(args.empty() ? "no command given" : "no archive given");
+    }
+    const std::string& command = args[0];
+    const std::string& archive = args[1];
+    const std::vector<std::string> rest(args.begin() + 2, args.end());
+
+    if (command == "create") {
+        if (rest.size() > 1 || (rest.size() == 1 && rest[0] != "--force")) {
+            return usageError("create takes only --force after the archive");
+        }
+        return vekpack::create(archive, rest.size() == 1);
+    }
+    if (command == "add") {
+        if (rest.empty()) {
+            return usageError("add needs at least one FILE");
+        }
+        std::vector<vekpack::Addition> additions;
+        for (const std::string& argument : rest) {
+            vekpack::Addition addition;
+            std::string problem;
+            if (!vekpack::parseAddition(argument, addition, problem)) {
+                return usageError(problem);
+            }
+            for (const vekpack::Addition& earlier : additions) {
+                if (earlier.name == addition.name) {
+                    return usageError("member name '" + addition.name + "' given twice");
+                }
+            }
+            additions.push_back(addition);
+        }
+        return vekpack::add(archive, additions);
+    }
+    if (command == "remove") {
+        if (rest.empty()) {
+            return usageError("remove needs at least one NAME");
+        }
+        return vekpack::remove(archive, rest);
+    }
+    if (command == "list" || command == "verify") {
+        if (!rest.empty()) {
+            return usageError(command + " takes only the archive");
+        }
+        return command == "list" ? vekpack::list(archive) : vekpack::verify(archive);
+    }
+    if (command == "extract") {
+        if (rest.empty()) {
+            return usageError("extract needs a target folder");
+        }
+        return vekpack::extract(archive, rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()));
+    }
+    return usageError("unknown command '" + command + "'");
+}
