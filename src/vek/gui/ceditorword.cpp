@@ -44,6 +44,9 @@ void CEditorWord::measure(DrawContext& context, float, float)
     if (m_text.getFillColor() != m_color.get()) {
         m_text.setFillColor(m_color.get());
     }
+    // Build the geometry on the word's own text: the copies that measuring and drawing make
+    // then start from it instead of rebuilding it on every frame.
+    m_text.getLocalBounds();
     m_rect = context.measureText(m_text);
 }
 

@@ -282,3 +282,31 @@ TEST_F(TextViewTest, OnlyAnActiveViewSwallowsTypedText)
     m_view.onShow();
     EXPECT_FALSE(m_view.onTextEntered(text));
 }
+
+TEST_F(TextViewTest, LayoutFollowsSizeAndScaleAtOnce)
+{
+    m_view.appendText(L"Przetrwaj jak najwięcej fal przeciwników. Buduj nowe wieże i modernizuj je, aby "
+                      L"zwiększyć swoją szansę na wygraną!");
+    m_view.onShow();
+    vek::gui::DrawContext context(m_target);
+    auto lastLine = [this] {
+        return m_view.content().entries().back().line;
+    };
+    m_view.draw(context);
+    const int narrow = lastLine();
+    const float wordWidth = m_view.content().entries().front().item->getRect().width;
+    ASSERT_GT(narrow, 2);
+
+    m_view.setSize({290, 100});
+    m_view.draw(context);
+    const int wide = lastLine();
+    EXPECT_LT(wide, narrow);
+
+    // Twice as wide a transform at the same character size: every word is half as wide in GUI
+    // units, so fewer lines are needed.
+    context.pendingScale() = sf::Vector3f(2, 1, 1);
+    context.applyPendingScale();
+    m_view.draw(context);
+    EXPECT_FLOAT_EQ(m_view.content().entries().front().item->getRect().width, wordWidth / 2);
+    EXPECT_LT(lastLine(), wide);
+}
