@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/tempdir.hpp"
+#include "support/archivefiles.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/core/date.hpp"
@@ -9,10 +9,21 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <fstream>
 #include <string>
 #include <vector>
 
 namespace zelmo::test {
+
+inline std::vector<std::string> readLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 // Points the logger at a temporary directory with a fixed clock and a silent console, so the
 // lines a test causes can be read back from the log file once the logger has finished.
@@ -23,7 +34,7 @@ public:
 
     LogCapture() : m_settings(vek::core::acquire)
     {
-        m_settings->setLogDirectory(m_dir.path());
+        m_settings->setLogDirectory(m_dir.path().string());
         m_settings->setClock([] { return kSecond; });
         m_settings->setConsole([](const std::string&) {});
         m_logger = Logger::Ptr(vek::core::acquire);
@@ -40,11 +51,28 @@ public:
     std::vector<std::string> finish()
     {
         m_logger.reset();
-        const std::vector<std::string> lines = readLines(m_dir.file(stem() + ".log"));
+        const std::vector<std::string> lines = readLines(m_dir / (stem() + ".log"));
         if (lines.empty() || lines.back() != "Logging thread finished.") {
             ADD_FAILURE() << "the logger is still held elsewhere or wrote no file";
         }
         return lines;
+    }
+
+    // The same lines as texts without the thread prefix, leaving out the logger's own lines.
+    std::vector<std::string> finishTexts()
+    {
+        std::vector<std::string> result;
+        for (const std::string& line : finish()) {
+            const std::size_t colon = line.find(": ");
+            if (line.rfind("THR ", 0) != 0 || colon == std::string::npos) {
+                continue;
+            }
+            std::string text = line.substr(colon + 2);
+            if (text != "Logging started.") {
+                result.push_back(text);
+            }
+        }
+        return result;
     }
 
 private:

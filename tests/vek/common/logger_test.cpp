@@ -1,5 +1,5 @@
+#include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
-#include "support/tempdir.hpp"
 #include "vek/common/logchannel.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
@@ -124,12 +124,12 @@ TEST(ThreadedLogger, NoFileWhenNothingIsLogged)
 {
     TempDir dir;
     SettingsService::Ptr settings(vek::core::acquire);
-    settings->setLogDirectory(dir.path());
+    settings->setLogDirectory(dir.path().string());
     {
         LoggerService::Ptr logger(vek::core::acquire);
         vek::cmn::LogChannel channel(L"Quiet");
     }
-    EXPECT_TRUE(dir.entries().empty());
+    EXPECT_TRUE(dir.list().empty());
 }
 
 TEST(ThreadedLogger, TakenFileNamesGetTheNextFreeNumber)
@@ -150,21 +150,21 @@ TEST(ThreadedLogger, TakenFileNamesGetTheNextFreeNumber)
         SCOPED_TRACE(c.expected);
         TempDir dir;
         for (const std::string& name : c.existing) {
-            zelmo::test::writeBytes(dir.file(name), "old\n");
+            zelmo::test::writeFile((dir / name), "old\n");
         }
         SettingsService::Ptr settings(vek::core::acquire);
-        settings->setLogDirectory(dir.path());
+        settings->setLogDirectory(dir.path().string());
         settings->setClock([] { return LogCapture::kSecond; });
         settings->setConsole([](const std::string&) {});
         {
             LoggerService::Ptr logger(vek::core::acquire);
             logger->log(L"hello");
         }
-        const std::vector<std::string> lines = zelmo::test::readLines(dir.file(c.expected));
+        const std::vector<std::string> lines = zelmo::test::readLines(dir / c.expected);
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "THR " + kernelThreadId() + ": hello");
         for (const std::string& name : c.existing) {
-            EXPECT_EQ(zelmo::test::readLines(dir.file(name)), std::vector<std::string>{"old"})
+            EXPECT_EQ(zelmo::test::readLines(dir / name), std::vector<std::string>{"old"})
                 << name << " must not be touched";
         }
     }
@@ -173,7 +173,7 @@ TEST(ThreadedLogger, TakenFileNamesGetTheNextFreeNumber)
 TEST(ThreadedLogger, MissingDirectoryFallsBackToTheConsole)
 {
     TempDir dir;
-    const std::string missing = dir.file("logs");
+    const std::string missing = dir / "logs";
     RecordingConsole console;
     SettingsService::Ptr settings(vek::core::acquire);
     settings->setLogDirectory(missing);
@@ -193,7 +193,7 @@ TEST(ThreadedLogger, MissingDirectoryFallsBackToTheConsole)
     EXPECT_EQ(console.count("Failed to open file"), 1) << "the failure is reported once, not per line";
     EXPECT_EQ(console.count(": first"), 1) << "the line that hit the failure still reaches the console";
     EXPECT_FALSE(std::filesystem::exists(missing)) << "the directory is not created";
-    EXPECT_TRUE(dir.entries().empty());
+    EXPECT_TRUE(dir.list().empty());
 }
 
 TEST(ThreadedLogger, LinesQueuedDuringShutdownReachOnlyTheFile)

@@ -38,23 +38,6 @@ std::vector<std::uint64_t> range(std::uint64_t first, std::uint64_t last)
     return numbers;
 }
 
-// The text of logged lines without the thread prefix, leaving out the logger's own lines.
-std::vector<std::string> texts(const std::vector<std::string>& lines)
-{
-    std::vector<std::string> result;
-    for (const std::string& line : lines) {
-        const std::size_t colon = line.find(": ");
-        if (line.rfind("THR ", 0) != 0 || colon == std::string::npos) {
-            continue;
-        }
-        std::string text = line.substr(colon + 2);
-        if (text != "Logging started.") {
-            result.push_back(text);
-        }
-    }
-    return result;
-}
-
 class ThreadedTickTimer : public ::testing::Test
 {
 protected:
@@ -123,7 +106,7 @@ TEST_F(ThreadedTickTimer, LongBatchesAreLogged)
             capture.logger().log(L"end");
         }
         EXPECT_EQ(seen, c.ticks);
-        EXPECT_EQ(texts(capture.finish()), c.logged);
+        EXPECT_EQ(capture.finishTexts(), c.logged);
     }
 }
 
