@@ -1,6 +1,8 @@
 // One draw of the side panel's text view holding the selected-tower text, the longest info
 // text of the game, at the default scale into a 1280 x 768 target. Run under a display
 // (xvfb-run -a).
+#include "vek/common/loggersettings.hpp"
+#include "vek/core/weaksingleton.hpp"
 #include "vek/gui/ctextview.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
@@ -68,6 +70,9 @@ struct Screen
 {
     Screen()
     {
+        // The buttons' audio engine keeps a logger; it has nothing to say here.
+        m_logSettings->setFileLogging(false);
+        m_logSettings->setConsoleEcho(false);
         sf::Font font;
         if (!font.loadFromFile(kFontPath)) {
             std::fprintf(stderr, "font missing: %s\n", kFontPath);
@@ -86,6 +91,7 @@ struct Screen
         view.onShow();
     }
 
+    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr m_logSettings{vek::core::acquire};
     sf::RenderTexture target;
     vek::gui::CTextView view;
 };

@@ -1,4 +1,5 @@
 #include "support/guidefaults.hpp"
+#include "support/logcapture.hpp"
 #include "support/pixels.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/ceditorword.hpp"
@@ -54,6 +55,7 @@ protected:
         m_view.draw(context);
     }
 
+    zelmo::test::LogCapture m_log;  // the scrollbar's audio engine logs here
     zelmo::test::GuiDefaultsGuard m_defaults{14, sf::Color::White};
     sf::RenderTexture m_target;
     CTextView m_view;
