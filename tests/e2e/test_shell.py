@@ -15,8 +15,8 @@ class CloseButton(unittest.TestCase):
             window = game.find_window()
             self.assertEqual(zelmo_e2e.window_title(window), zelmo_e2e.WINDOW_TITLE)
             self.assertEqual(zelmo_e2e.window_geometry(window)[2:], (1280, 768))
-            # Frames are being drawn and presented.
-            self.assertEqual(zelmo_e2e.wait_for_pixel(window, 640, 384, BACKGROUND), BACKGROUND)
+            # Frames are being drawn and presented: the background shows below the map.
+            self.assertEqual(zelmo_e2e.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
 
             zelmo_e2e.close_window(window)
             status = game.wait()
