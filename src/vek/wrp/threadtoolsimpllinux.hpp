@@ -2,6 +2,7 @@
 
 #include "vek/wrp/threadtools.hpp"
 
+#include <cstddef>
 #include <string>
 
 namespace vek::wrp::_impl {

@@ -292,3 +292,18 @@ TEST_F(ArchiveCommit, ArchiveInTheWorkingDirectory)
     EXPECT_EQ(readFile(dir / "local.dat"), packedArchive({{"a", "1"}}));
     EXPECT_EQ(dir.list(), std::vector<std::string>{"local.dat"});
 }
+
+TEST_F(ArchiveCommit, MemberBeyondThirtyTwoBitsFailsBeforeWritingAnything)
+{
+    const std::string before = packedArchive({{"a", "alpha"}});
+    writeFile(path, before);
+    writeFile(dir / "huge.bin", "");
+    std::filesystem::resize_file(dir / "huge.bin", std::uint64_t(1) << 32);  // sparse: costs no disk
+    ASSERT_TRUE(archive.open(path, false));
+    ASSERT_TRUE(archive.addFile("huge.bin", dir / "huge.bin"));
+    EXPECT_FALSE(archive.commit());
+    EXPECT_EQ(archive.lastError(), Archive::Error::TooLarge);
+    EXPECT_TRUE(archive.temporary.empty());
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"huge.bin", "pack.dat"}));
+}
