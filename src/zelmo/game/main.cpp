@@ -1,3 +1,5 @@
+#include "vek/common/logger.hpp"
+#include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "zelmo/game/blankform.hpp"
 
@@ -30,7 +32,10 @@ int main(int, char**)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // Destroyed in reverse order: the screen, then the GUI root, then the window.
+    // Taken first and dropped last: the logging thread runs for the whole program.
+    vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+
+    // Destroyed in reverse order: the screen, the GUI root, the window, then the logger.
     sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
                             sf::Style::Default, sf::ContextSettings());
     vek::gui::CEngineGUI gui(&window);

@@ -22,6 +22,10 @@ namespace {
 class ControlTest : public FormTest
 {};
 
+// Threaded* suites also run under ThreadSanitizer (./test.sh --tsan).
+class ThreadedControlTest : public FormTest
+{};
+
 }  // namespace
 
 TEST(TypeIds, ClassesHaveTheirOwnAndSubclassesInheritThem)
@@ -123,9 +127,8 @@ TEST_F(ControlTest, ShowClearsActiveAndSetWidthGoesThroughSetSize)
     EXPECT_EQ(a.getRect(), sf::FloatRect(0, 0, 7, 8));
 }
 
-TEST_F(ControlTest, EnabledFlagMayBeWrittenFromAnotherThread)
+TEST_F(ThreadedControlTest, EnabledFlagMayBeWrittenFromAnotherThread)
 {
-    // Run under ThreadSanitizer this shows the flag is safe to share.
     std::atomic<bool> stop{false};
     std::thread writer([&] {
         for (int i = 0; !stop.load(); ++i) {
