@@ -65,7 +65,8 @@ int main(int, char**)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // Destroyed in reverse order: the window, then the resources, then the logger.
+    // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
+    // reverse order: the window, then the resources, then the logger.
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
     resources->registerExtension<sf::Font>("TTF", {});
