@@ -103,4 +103,4 @@ TEST_F(ShippedPackage, FontRendersEveryPolishLetter)
     }
 }
 
-} // namespace
+}  // namespace
