@@ -297,9 +297,10 @@ def move(window_id, x, y):
     _xdotool("mousemove", "--window", window_id, x, y)
 
 
-def click(window_id, x, y, button=1, hold=0.08):
+def click(window_id, x, y, button=1, hold=0.15):
     """Points at (x, y) of the window and presses and releases the button there, holding it as
-    long as a person does (the game polls the buttons once a frame)."""
+    long as a person does: the game's buttons poll the mouse once a frame, and a press and
+    release within one frame (a slow one, in a sanitizer build) are not a click to them."""
     _xdotool("mousemove", "--window", window_id, x, y, "mousedown", button, "sleep", hold, "mouseup", button)
     # Gives the game a few frames to take the click in before the next action.
     time.sleep(0.1)
