@@ -1,5 +1,8 @@
 #include "vek/gui/cbutton.hpp"
 
+#include "vek/common/audioengine.hpp"
+#include "vek/common/logger.hpp"
+#include "vek/common/resexception.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
@@ -23,6 +26,10 @@ const sf::Color kShadowColor(85, 85, 85, 255);
 const sf::Color kDisabledCaption(153, 153, 153, 255);
 
 }  // namespace
+
+CButton::CButton() : m_audio(vek::core::acquire) {}
+
+CButton::~CButton() = default;
 
 int CButton::classTypeId()
 {
@@ -59,6 +66,9 @@ void CButton::onMouseUpdate(const MouseState& mouse)
             // The button stays armed for this frame. A handler may drop the last reference to
             // this button, so no member is touched after click().
             m_pressed = true;
+            if (!m_clickSound.empty()) {
+                playClickSound();
+            }
             click();
             return;
         }
@@ -66,6 +76,18 @@ void CButton::onMouseUpdate(const MouseState& mouse)
         m_armed = false;
     }
     m_pressed = m_armed && m_hovered;
+}
+
+void CButton::playClickSound()
+{
+    // A sound file that cannot be loaded costs the sound, not the click.
+    try {
+        m_audio->playMusic(m_clickSound);
+    } catch (const vek::cmn::ResException& e) {
+        vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+        logger->log(L"Click sound \"" + vek::cmn::toWide(m_clickSound) + L"\" could not be played: " +
+                    vek::cmn::toWide(e.what()));
+    }
 }
 
 void CButton::syncText()

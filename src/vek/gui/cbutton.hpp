@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/core/weaksingleton.hpp"
 #include "vek/gui/styleproperty.hpp"
 #include "vek/gui/tcontrol.hpp"
 
@@ -7,6 +8,10 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <string>
+
+namespace vek::cmn {
+class AudioEngine;
+}
 
 namespace vek::gui {
 
@@ -16,7 +21,9 @@ namespace vek::gui {
 class CButton : public TControl
 {
 public:
-    CButton() = default;
+    // Every button holds the audio engine, so the engine lives as long as any button.
+    CButton();
+    ~CButton() override;
 
     int getTypeId() const override;
     bool contains(const sf::Vector2f& point) const override;
@@ -28,6 +35,10 @@ public:
 
     void setCaption(const std::wstring& caption) { m_caption = caption; }
     const std::wstring& getCaption() const { return m_caption; }
+    // Played through the audio engine on every click, before the handlers run; empty plays
+    // nothing.
+    void setClickSound(const std::string& name) { m_clickSound = name; }
+    const std::string& getClickSound() const { return m_clickSound; }
     // Not owned; null removes the icon.
     void setIcon(const sf::Texture* icon) { m_icon = icon; }
 
@@ -47,6 +58,7 @@ protected:
     // Copies caption, font and size into the text, each only when it changed, so the text's
     // geometry is rebuilt only on change.
     void syncText();
+    void playClickSound();
 
     sf::Text m_text;
     const sf::Texture* m_icon = nullptr;
@@ -57,6 +69,8 @@ protected:
     bool m_pressed = false;
     bool m_latched = false;
     bool m_armed = false;
+    vek::core::WeakSingleton<vek::cmn::AudioEngine>::Ptr m_audio;
+    std::string m_clickSound;
 };
 
 }  // namespace vek::gui

@@ -1,5 +1,6 @@
 #include "support/colors.hpp"
 #include "support/guidefaults.hpp"
+#include "support/logcapture.hpp"
 #include "support/mousedriver.hpp"
 #include "support/pixels.hpp"
 #include "vek/gui/cbutton.hpp"
@@ -44,7 +45,15 @@ struct ClickCounter
     int clicks = 0;
 };
 
-class ButtonDrawTest : public testing::Test
+// Buttons hold the audio engine, which holds the resource manager and the logger: their lines
+// go to a temporary directory.
+class ButtonTest : public testing::Test
+{
+protected:
+    zelmo::test::LogCapture m_log;
+};
+
+class ButtonDrawTest : public ButtonTest
 {
 protected:
     void SetUp() override { ASSERT_TRUE(m_target.create(160, 70)); }
@@ -72,7 +81,7 @@ protected:
 
 }  // namespace
 
-TEST(Button, ClickNeedsPressAndReleaseOverTheButton)
+TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverTheButton)
 {
     struct Step
     {
@@ -117,7 +126,7 @@ TEST(Button, ClickNeedsPressAndReleaseOverTheButton)
     }
 }
 
-TEST(Button, HandlersRunInOrderUntilOneReturnsTrue)
+TEST_F(ButtonTest, HandlersRunInOrderUntilOneReturnsTrue)
 {
     CButton button;
     button.setSize({80, 30});
@@ -138,7 +147,7 @@ TEST(Button, HandlersRunInOrderUntilOneReturnsTrue)
     EXPECT_EQ(calls, (std::vector<int>{7, 8}));
 }
 
-TEST(Button, DisabledButtonInAFormNeverArms)
+TEST_F(ButtonTest, DisabledButtonInAFormNeverArms)
 {
     TestForm form;
     CButton button;
@@ -163,7 +172,7 @@ TEST(Button, DisabledButtonInAFormNeverArms)
     EXPECT_EQ(counter.clicks, 1);
 }
 
-TEST(Button, OnShowClearsTransientState)
+TEST_F(ButtonTest, OnShowClearsTransientState)
 {
     CButton button;
     button.setSize({80, 30});

@@ -1,5 +1,6 @@
 #include "support/assertcatcher.hpp"
 #include "support/guidefaults.hpp"
+#include "support/logcapture.hpp"
 #include "support/mousedriver.hpp"
 #include "support/pixels.hpp"
 #include "vek/gui/cbuttonimage.hpp"
@@ -37,9 +38,17 @@ sf::Texture solid(sf::Color color)
     return texture;
 }
 
+// Buttons hold the audio engine and through it the logger: its lines go to a temporary
+// directory.
+class ButtonImageTest : public testing::Test
+{
+protected:
+    zelmo::test::LogCapture m_log;
+};
+
 }  // namespace
 
-TEST(ButtonImage, WithoutAMaskIsNeverHitHoveredOrClicked)
+TEST_F(ButtonImageTest, WithoutAMaskIsNeverHitHoveredOrClicked)
 {
     CButtonImage button;
     button.setPosition({0, 0});
@@ -55,7 +64,7 @@ TEST(ButtonImage, WithoutAMaskIsNeverHitHoveredOrClicked)
     EXPECT_FALSE(button.contains({20, 20}));
 }
 
-TEST(ButtonImage, HitOnlyWhereTheStretchedMaskIsOpaque)
+TEST_F(ButtonImageTest, HitOnlyWhereTheStretchedMaskIsOpaque)
 {
     // A 3 x 2 mask over a 100 x 50 button at (10, 20): column (x - 10) * 2 / 100 and row
     // (y - 20) * 1 / 50, truncated, so the last column and row lie on the excluded far edge.
@@ -83,7 +92,7 @@ TEST(ButtonImage, HitOnlyWhereTheStretchedMaskIsOpaque)
     EXPECT_FALSE(button.contains({50, 49.9f}));
 }
 
-TEST(ButtonImage, ClicksThroughAnOpaqueMask)
+TEST_F(ButtonImageTest, ClicksThroughAnOpaqueMask)
 {
     CButtonImage button;
     button.setPosition({0, 0});
@@ -99,14 +108,14 @@ TEST(ButtonImage, ClicksThroughAnOpaqueMask)
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(ButtonImage, MaskOfTheWrongSizeIsAProgrammingError)
+TEST_F(ButtonImageTest, MaskOfTheWrongSizeIsAProgrammingError)
 {
     zelmo::test::AssertCatcher catcher;
     CButtonImage button;
     EXPECT_THROW(button.setMask(2, 2, maskOfAlphas({255, 255, 255})), zelmo::test::AssertionThrown);
 }
 
-TEST(ButtonImage, FaceFollowsTheState)
+TEST_F(ButtonImageTest, FaceFollowsTheState)
 {
     zelmo::test::GuiDefaultsGuard defaults;
     const sf::Texture normal = solid(sf::Color::Red);
@@ -163,7 +172,7 @@ TEST(ButtonImage, FaceFollowsTheState)
     }
 }
 
-TEST(ButtonImage, CaptionCentredInTheContentBoxAndMovedByTheLook)
+TEST_F(ButtonImageTest, CaptionCentredInTheContentBoxAndMovedByTheLook)
 {
     zelmo::test::GuiDefaultsGuard defaults(20, sf::Color::White);
     sf::RenderTexture target;

@@ -1,3 +1,4 @@
+#include "support/logcapture.hpp"
 #include "support/mousedriver.hpp"
 #include "support/pixels.hpp"
 #include "vek/gui/cscrollbarimage.hpp"
@@ -57,6 +58,7 @@ protected:
         m_bar.draw(context);
     }
 
+    zelmo::test::LogCapture m_log;  // the parts' audio engine logs here
     MouseDriver m_mouse;
     CScrollbarImage m_bar;
     sf::RenderTexture m_target;
@@ -101,7 +103,7 @@ TEST_F(ScrollbarTest, ThumbFollowsTheWindow)
     EXPECT_EQ(m_bar.getMaxPos(), 200);
 }
 
-TEST(Scrollbar, OrientationAndHorizontalArrangement)
+TEST_F(ScrollbarTest, OrientationAndHorizontalArrangement)
 {
     const struct
     {
