@@ -11,6 +11,7 @@
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -52,18 +53,43 @@ const Row kRows[] = {
     {kWhite, 11, L"91\n"},
 };
 
-void writeTowerText(vek::gui::CTextView& view)
+// The help text, with credits and a closing paragraph of typical length.
+const Row kHelpRows[] = {
+    {kGold, 24, L"Zelmo\n"},
+    {kGold, 18, L"Cel gry\n"},
+    {kWhite, 14,
+     L"Przetrwaj jak najwięcej fal przeciwników. Buduj nowe wieże i modernizuj je, aby zwiększyć swoją "
+     L"szansę na wygraną!\n"},
+    {kGold, 18, L"Autorzy\n"},
+    {kWhite, 14, L"Jan Kowalski "},
+    {kGreen, 14, L"(janek)\n"},
+    {kWhite, 14, L"Anna Nowak "},
+    {kGreen, 14, L"(ania)\n"},
+    {kGold, 18, L"Pozostałe informacje\n"},
+    {kWhite, 14,
+     L"Gra powstała jako projekt zespołowy. Mapa, wieże i przeciwnicy zostały narysowane od nowa, a "
+     L"silnik gry napisaliśmy sami, korzystając z biblioteki SFML. Dziękujemy wszystkim, którzy "
+     L"testowali kolejne wersje i zgłaszali błędy.\n"},
+};
+
+template <std::size_t N>
+void writeText(vek::gui::CTextView& view, const Row (&rows)[N])
 {
     view.clear();
     view.setPadLeft(3);
     view.setPadTop(0);
     view.setPadRight(6);
     view.setPadBottom(0);
-    for (const Row& row : kRows) {
+    for (const Row& row : rows) {
         view.color().set(row.color);
         view.characterSize().set(row.size);
         view.appendText(row.text);
     }
+}
+
+void writeTowerText(vek::gui::CTextView& view)
+{
+    writeText(view, kRows);
 }
 
 struct Screen
@@ -120,6 +146,19 @@ void BM_RewriteAndDrawTowerText(benchmark::State& state)
     screen.target.display();
 }
 BENCHMARK(BM_RewriteAndDrawTowerText)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawHelpText(benchmark::State& state)
+{
+    Screen screen;
+    writeText(screen.view, kHelpRows);
+    vek::gui::DrawContext context(screen.target);
+    for (auto _ : state) {
+        screen.view.draw(context);
+    }
+    screen.target.display();
+    state.counters["items"] = static_cast<double>(screen.view.content().entries().size());
+}
+BENCHMARK(BM_DrawHelpText)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -189,7 +189,8 @@ bool Map::readFromXml(const TiXmlDocument& document)
     }
 
     auto tileset = std::make_shared<plov::cmn::Tileset>();
-    tileset->setTileSize(kTileSize, kTileSize);
+    // A missing picture is not an error: the map then draws without one.
+    tileset->load(kTilesetPath, kTileSize, kTileSize);
     m_tileset = tileset;
     setTileset(tileset);
     m_map2d.clear();
