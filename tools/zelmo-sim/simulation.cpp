@@ -22,8 +22,6 @@ using vek::cmn::ResManager;
 using zelmo::cmn::Game;
 using zelmo::cmn::Map;
 
-// The name the game asks the resource manager for at every new game.
-const char* const kMapName = "zelmo/zelmo_map.xml";
 // One tick of the game screen at normal speed.
 const float kStepSeconds = 1.0f / 60.0f;
 // A wave ends on its own (enemies without a route arrive at once); this bound only stops a
@@ -61,7 +59,8 @@ bool preloadMap(ResManager& manager, const std::string& path)
     // The map asks for its tileset, which only the package brings; the simulation draws
     // nothing, so SFML's complaint about the missing picture is kept off the console.
     std::streambuf* const errors = sf::err().rdbuf(nullptr);
-    const bool loaded = manager.loadFromMemory<Map>(kMapName, std::vector<char>(text.begin(), text.end()));
+    const bool loaded =
+        manager.loadFromMemory<Map>(Game::kMapPath, std::vector<char>(text.begin(), text.end()));
     sf::err().rdbuf(errors);
     if (!loaded) {
         fail("map " + path + " is not a valid map file");
@@ -195,9 +194,10 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
     manager->loadPackage(settings.package);
 
     Game game;
-    if (!game.newGame(manager->get<Map>(kMapName))) {
-        fail(settings.map.empty() ? "no map " + std::string(kMapName) + " in package " + settings.package
-                                  : "map " + settings.map + " could not be used");
+    if (!game.newGame()) {
+        fail(settings.map.empty()
+                 ? "no map " + std::string(Game::kMapPath) + " in package " + settings.package
+                 : "map " + settings.map + " could not be used");
         return kError;
     }
     return play(game, plan, settings.waves) ? kOk : kError;
