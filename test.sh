@@ -33,5 +33,13 @@ cmake --build "$builddir" -j"$(nproc)"
 . scripts/xvfb.sh
 zelmo_start_xvfb
 
+# Mesa unloads its software GL driver at exit, and what the driver's own globals held then looks
+# leaked to LeakSanitizer; keeping the driver loaded (a preloaded library never unloads) avoids it.
+swrast=/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so
+if [ "$builddir" = build-asan ] && [ -e "$swrast" ]; then
+    export LD_PRELOAD="$swrast${LD_PRELOAD:+:$LD_PRELOAD}"
+    export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+fi
+
 cd "$builddir"
 ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}"

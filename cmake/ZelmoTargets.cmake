@@ -57,6 +57,10 @@ function(zelmo_test_program target dir)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE ZELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         ZELMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    # Suites named Threaded* exercise threads; they carry the label "threaded" so that
+    # ./test.sh --tsan can select them.
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
-        PROPERTIES TIMEOUT 120)
+        TEST_FILTER "-Threaded*" PROPERTIES TIMEOUT 120)
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+        TEST_FILTER "Threaded*" PROPERTIES TIMEOUT 120 LABELS threaded)
 endfunction()

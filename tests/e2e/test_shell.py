@@ -1,6 +1,7 @@
 """The game starts, shows its window and ends cleanly when its window is closed."""
 
-import argparse
+import glob
+import os
 import sys
 import unittest
 
@@ -9,19 +10,39 @@ import zelmo_e2e
 BACKGROUND = (119, 119, 119)
 
 
+def thread_names(pid):
+    names = []
+    for comm in glob.glob("/proc/%d/task/*/comm" % pid):
+        try:
+            with open(comm) as f:
+                names.append(f.read().strip())
+        except OSError:
+            pass
+    return names
+
+
 class CloseButton(unittest.TestCase):
     def test_close_message_ends_the_game_with_status_zero(self):
         with zelmo_e2e.Game(ARGS.zelmo, ARGS.build_dir) as game:
             window = game.find_window()
             self.assertEqual(zelmo_e2e.window_title(window), zelmo_e2e.WINDOW_TITLE)
             self.assertEqual(zelmo_e2e.window_geometry(window)[2:], (1280, 768))
-            # Frames are being drawn and presented.
-            self.assertEqual(zelmo_e2e.wait_for_pixel(window, 640, 384, BACKGROUND), BACKGROUND)
+            # Frames are being drawn and presented: the background shows below the map.
+            self.assertEqual(zelmo_e2e.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
+            # The game's update thread runs (the system keeps 15 bytes of its name).
+            self.assertIn("#CLI# UPDATE LO", thread_names(game.process.pid))
 
             zelmo_e2e.close_window(window)
             status = game.wait()
+            # A thread left unjoined would have ended the program with an abort instead.
             self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
             self.assertNotIn("Assertion failed", game.stderr)
+            lines = game.log_lines()
+            self.assertTrue(os.path.basename(game.log_files()[0]).startswith("vek_"))
+            self.assertEqual(lines[-1], "Logging thread finished.")
+            self.assertTrue(any(line.endswith(": First frame presented.") for line in lines))
+            # Shutdown in order: the resources go before the logger finishes.
+            self.assertTrue(lines[-2].endswith("[INFO, ResManager] Resource Manager destroyed!"), lines[-3:])
 
     def test_closing_during_the_first_frames_still_shuts_down_cleanly(self):
         for run in range(2):  # a second run starts as the first did
@@ -32,8 +53,5 @@ class CloseButton(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--zelmo", required=True, help="the game binary")
-    parser.add_argument("--build-dir", help="where zelmo.dat is built (default: beside the binary)")
-    ARGS, rest = parser.parse_known_args()
+    ARGS, rest = zelmo_e2e.parse_args(sys.argv)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

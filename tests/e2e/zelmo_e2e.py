@@ -1,33 +1,45 @@
 """Drives the real zelmo binary under the test display, as a person would.
 
-Start the game in a fresh working directory, find its window, look at it, and close it with the
-window manager's close message (what the title bar's close button sends).
+Start the game in a fresh working directory, find its window, look at it, point, click and hold
+keys with real X input events (xdotool), and close it with the window manager's close message
+(what the title bar's close button sends).
 """
 
+import argparse
 import os
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 
 from Xlib import X, display, protocol
 
 WINDOW_TITLE = "Zelmo - gra zespolu Zelmo Team"
+WIDTH, HEIGHT = 1280, 768
+TILE = 48
 
 
 class Game:
-    """One run of the game in its own temporary working directory (with logs/)."""
+    """One run of the game in its own temporary working directory (with logs/).
 
-    def __init__(self, binary, build_dir=None):
+    package: the data package to put into the working directory: None for the built one
+    (beside the binary or in build_dir), False for none, or a path."""
+
+    def __init__(self, binary, build_dir=None, package=None):
         self.binary = os.path.abspath(binary)
+        self.build_dir = build_dir or os.path.dirname(self.binary)
         self.workdir = tempfile.mkdtemp(prefix="zelmo-e2e-")
         os.mkdir(os.path.join(self.workdir, "logs"))
-        # The data package, once the build makes one, sits beside the binary.
-        package = os.path.join(build_dir or os.path.dirname(self.binary), "zelmo.dat")
-        if os.path.exists(package):
-            shutil.copy(package, self.workdir)
+        if package is None:
+            package = os.path.join(self.build_dir, "zelmo.dat")
+        if package:
+            shutil.copy(package, os.path.join(self.workdir, "zelmo.dat"))
         self.process = None
         self._windows_before = []
+        self._lines = {"stdout": [], "stderr": []}
+        self._readers = []
+        self._lock = threading.Lock()
         self.stdout = ""
         self.stderr = ""
 
@@ -36,7 +48,33 @@ class Game:
         self.process = subprocess.Popen(
             [self.binary], cwd=self.workdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
         )
+        # Read as the game writes, so that tests can wait for a line while it runs.
+        for name in ("stdout", "stderr"):
+            reader = threading.Thread(target=self._read, args=(name,), daemon=True)
+            reader.start()
+            self._readers.append(reader)
         return self
+
+    def _read(self, name):
+        stream = getattr(self.process, name)
+        for line in stream:
+            with self._lock:
+                self._lines[name].append((time.monotonic(), line.rstrip("\n")))
+
+    def lines(self, name="stdout"):
+        """(time.monotonic() when read, text) of every line the game wrote so far."""
+        with self._lock:
+            return list(self._lines[name])
+
+    def wait_for_line(self, text, name="stdout", timeout=10.0, after=0.0):
+        """The time the first line equal to text (read later than after) arrived, or None."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            for when, line in self.lines(name):
+                if line == text and when >= after:
+                    return when
+            time.sleep(0.02)
+        return None
 
     def find_window(self, timeout=20.0):
         """The id of the game's window: the visible window with the game's title that was not
@@ -48,29 +86,48 @@ class Game:
             new = [w for w in _titled_windows() if w not in self._windows_before]
             if new:
                 return new[0]
-            time.sleep(0.1)
+            time.sleep(0.05)
         raise AssertionError("no window of the game appeared within %.0f s" % timeout)
 
     def wait(self, timeout=20.0):
         """The exit status; a negative one is the signal that ended the game."""
         try:
-            self.stdout, self.stderr = self.process.communicate(timeout=timeout)
+            self.process.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
             self.kill()
             raise AssertionError("the game did not end within %.0f s" % timeout)
+        self._collect()
         return self.process.returncode
+
+    def _collect(self):
+        for reader in self._readers:
+            reader.join(timeout=5)
+        self.stdout = "".join(line + "\n" for _, line in self.lines("stdout"))
+        self.stderr = "".join(line + "\n" for _, line in self.lines("stderr"))
 
     def kill(self):
         if self.process and self.process.poll() is None:
             self.process.kill()
-            self.stdout, self.stderr = self.process.communicate()
+            self.process.wait()
+            self._collect()
 
     def log_files(self):
         logs = os.path.join(self.workdir, "logs")
         return sorted(os.path.join(logs, name) for name in os.listdir(logs))
 
+    def log_lines(self):
+        """The lines of the run's one log file."""
+        files = self.log_files()
+        if len(files) != 1:
+            raise AssertionError("expected one log file, found %s" % files)
+        with open(files[0], encoding="utf-8") as f:
+            return f.read().splitlines()
+
     def cleanup(self):
         self.kill()
+        if self.process:
+            self.process.stdout.close()
+            self.process.stderr.close()
         shutil.rmtree(self.workdir, ignore_errors=True)
 
     def __enter__(self):
@@ -79,6 +136,15 @@ class Game:
     def __exit__(self, *exc):
         self.cleanup()
         return False
+
+
+def parse_args(argv):
+    """The options every end-to-end script takes, and the rest for unittest."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zelmo", required=True, help="the game binary")
+    parser.add_argument("--build-dir", help="where zelmo.dat is built (default: beside the binary)")
+    parser.add_argument("--vekpack", help="the archive tool, for making damaged packages")
+    return parser.parse_known_args(argv[1:])
 
 
 def _titled_windows():
@@ -135,14 +201,45 @@ def screenshot(window_id, path):
     return path
 
 
+class Shot:
+    """What the window showed at one moment, as 8-bit RGB pixels."""
+
+    def __init__(self, window_id, area=None):
+        x, y, w, h = area or (0, 0, WIDTH, HEIGHT)
+        command = ["import", "-window", str(window_id)]
+        if area:
+            command += ["-crop", "%dx%d+%d+%d" % (w, h, x, y)]
+        data = subprocess.run(command + ["-depth", "8", "rgb:-"], check=True, capture_output=True).stdout
+        if len(data) != w * h * 3:
+            raise AssertionError("screenshot of %d bytes for a %dx%d area" % (len(data), w, h))
+        self.left, self.top, self.width, self.height = x, y, w, h
+        self.data = data
+
+    def pixel(self, x, y):
+        i = ((y - self.top) * self.width + (x - self.left)) * 3
+        return tuple(self.data[i : i + 3])
+
+    def crop(self, x, y, w, h):
+        """The raw rows of a rectangle, for comparing one moment with another."""
+        rows = []
+        for row in range(y, y + h):
+            i = ((row - self.top) * self.width + (x - self.left)) * 3
+            rows.append(self.data[i : i + w * 3])
+        return b"".join(rows)
+
+    def count(self, color, x, y, w, h):
+        """How many pixels of the rectangle have exactly this colour."""
+        found = 0
+        for row in range(y, y + h):
+            for col in range(x, x + w):
+                if self.pixel(col, row) == tuple(color):
+                    found += 1
+        return found
+
+
 def pixel(window_id, x, y):
     """The (red, green, blue) of one pixel of the window as the X server shows it."""
-    shot = subprocess.run(
-        ["import", "-window", str(window_id), "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "rgb:-"],
-        check=True,
-        capture_output=True,
-    )
-    return tuple(shot.stdout[:3])
+    return Shot(window_id, (x, y, 1, 1)).pixel(x, y)
 
 
 def wait_for_pixel(window_id, x, y, expected, timeout=10.0):
@@ -152,4 +249,51 @@ def wait_for_pixel(window_id, x, y, expected, timeout=10.0):
         seen = pixel(window_id, x, y)
         if seen == tuple(expected) or time.monotonic() > deadline:
             return seen
-        time.sleep(0.1)
+        time.sleep(0.05)
+
+
+def area(window_id, rect):
+    """The raw pixels of a rectangle (x, y, w, h) of the window."""
+    return Shot(window_id, rect).data
+
+
+def wait_for_area(window_id, rect, changed_from=None, equal_to=None, timeout=10.0, poll=0.02):
+    """Polls the rectangle until it differs from changed_from or equals equal_to; returns
+    (time.monotonic() of the look that saw it, pixels), or (None, last pixels) on time-out."""
+    deadline = time.monotonic() + timeout
+    while True:
+        seen = area(window_id, rect)
+        when = time.monotonic()
+        if (changed_from is not None and seen != changed_from) or (equal_to is not None and seen == equal_to):
+            return when, seen
+        if when > deadline:
+            return None, seen
+        time.sleep(poll)
+
+
+def _xdotool(*args):
+    subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
+
+
+def move(window_id, x, y):
+    _xdotool("mousemove", "--window", window_id, x, y)
+
+
+def click(window_id, x, y, button=1, hold=0.08):
+    """Points at (x, y) of the window and presses and releases the button there, holding it as
+    long as a person does (the game polls the buttons once a frame)."""
+    _xdotool("mousemove", "--window", window_id, x, y, "mousedown", button, "sleep", hold, "mouseup", button)
+    # Gives the game a few frames to take the click in before the next action.
+    time.sleep(0.1)
+
+
+def click_tile(window_id, tx, ty, button=1):
+    click(window_id, tx * TILE + TILE // 2, ty * TILE + TILE // 2, button)
+
+
+def key_down(key):
+    _xdotool("keydown", key)
+
+
+def key_up(key):
+    _xdotool("keyup", key)

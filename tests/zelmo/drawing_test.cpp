@@ -3,6 +3,7 @@
 #include "support/pixels.hpp"
 
 #include "vek/gui/drawcontext.hpp"
+#include "vek/gui/guidefaults.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
@@ -97,6 +98,46 @@ TEST_F(Drawing, TowerSpriteRangeCircleAndSelectionFrame)
     EXPECT_EQ(image.getPixel(72 + 140, 72), kBackground);
     EXPECT_EQ(image.getPixel(72 + 156, 72), kBackground);
     EXPECT_GE(image.getPixel(72, 72 + 150).r, 120);
+}
+
+TEST_F(Drawing, LevelLabelSitsOnADarkBoxNearTheTileBottom)
+{
+    const sf::Font previous = vek::gui::GuiDefaults::font();
+    vek::gui::GuiDefaults::font() = zelmo::test::testFont();
+    auto game = startGame({"S...E", "#####", "#####"});
+    game->map()->tileset()->setTexture(tilePicture(9, 1, 48, 48));
+    ASSERT_TRUE(game->buildTower(game->towerKinds()[0], 1, 1));
+    const auto tower = game->map()->towerAtTile(1, 1);
+    vek::gui::DrawContext context(m_target);
+    tower->draw(context);
+    const sf::Image image = snapshot(m_target);
+
+    // The same text, laid out by the rule: box from (textX - 2, textY), (w + 4) x (L - 2).
+    const sf::Text text(L"lvl 1", vek::gui::GuiDefaults::font(), 10);
+    const sf::FloatRect bounds = text.getLocalBounds();
+    const int lift = static_cast<int>(bounds.top + bounds.height + 5.0f);
+    const float textX = 48.0f + (48.0f - bounds.width) * 0.5f;
+    const float textY = 96.0f - static_cast<float>(lift);
+    const auto boxLeft = static_cast<unsigned>(std::floor(textX - 2.0f));
+    const auto boxTop = static_cast<unsigned>(std::floor(textY));
+    const sf::Color sprite = tileColor(1, 0);
+    // The box halves the sprite beneath it; its outline lightens it.
+    const sf::Color inside = image.getPixel(boxLeft, boxTop);
+    EXPECT_NEAR(inside.b, sprite.b / 2, 2);
+    EXPECT_NEAR(inside.r, sprite.r / 2, 2);
+    const sf::Color outline = image.getPixel(boxLeft - 1, boxTop + 2);
+    EXPECT_GT(outline.r, sprite.r + 40);
+    EXPECT_EQ(image.getPixel(boxLeft - 3, boxTop + 2), sprite);
+    // Glyphs in light grey somewhere inside the text's bounds, and nothing of the label above it.
+    int ink = 0;
+    for (unsigned y = boxTop; y < boxTop + static_cast<unsigned>(lift) - 2; ++y) {
+        for (unsigned x = boxLeft; x < boxLeft + static_cast<unsigned>(bounds.width) + 4; ++x) {
+            ink += image.getPixel(x, y).r > 150 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 5);
+    EXPECT_EQ(image.getPixel(72, boxTop - 3), sprite);
+    vek::gui::GuiDefaults::font() = previous;
 }
 
 TEST_F(Drawing, TowerWithoutTilesetDrawsNothing)

@@ -3,7 +3,11 @@
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <tinyxml.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -245,6 +249,63 @@ TEST(MapFile, DeeplyNestedFilesFailWithoutCrashing)
                 "\" tex_x=\"1\"/>\n";
     }
     EXPECT_TRUE(loadMap(mapXml(kExampleRows, -1, -1, defs)));
+}
+
+namespace {
+
+// Bytes followed by their terminating zero at the very end of a readable page, with an
+// unreadable page after it: any read past the terminator faults.
+class GuardedText
+{
+public:
+    explicit GuardedText(const std::string& text) : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)))
+    {
+        void* memory = mmap(nullptr, 2 * m_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        EXPECT_NE(memory, MAP_FAILED);
+        m_memory = static_cast<char*>(memory);
+        mprotect(m_memory + m_page, m_page, PROT_NONE);
+        m_text = m_memory + m_page - text.size() - 1;
+        std::copy(text.begin(), text.end(), m_text);
+        m_text[text.size()] = '\0';
+        m_size = text.size();
+    }
+    ~GuardedText() { munmap(m_memory, 2 * m_page); }
+    GuardedText(const GuardedText&) = delete;
+    GuardedText& operator=(const GuardedText&) = delete;
+
+    const char* text() const { return m_text; }
+    std::size_t size() const { return m_size; }
+
+private:
+    std::size_t m_page;
+    char* m_memory = nullptr;
+    char* m_text = nullptr;
+    std::size_t m_size = 0;
+};
+
+}  // namespace
+
+// TinyXML reads up to three bytes past the end of its input when the text ends inside a UTF-8
+// sequence; the loaders hand it a copy followed by zero bytes.
+TEST(MapFile, TextEndingInsideAUtf8SequenceIsReadSafely)
+{
+    const std::string endings[] = {
+        "<?xml version='1.0'?><VEK24HZELMOMap width='1' height='1'><types/><map>\xF0",
+        "\xEF\xBB\xBF<VEK24HZELMOMap width='1'><types/><map>S\xE2\x82",
+        "<?xml version='1.0'?><VEK24HZELMOMap width='\xF0"};
+    for (const std::string& text : endings) {
+        SCOPED_TRACE(text);
+        const GuardedText guarded(text);
+        EXPECT_DEATH(
+            {
+                TiXmlDocument document;
+                document.Parse(guarded.text());
+            },
+            "");
+        Map map;
+        EXPECT_FALSE(map.loadFromMemory(guarded.text(), guarded.size()));
+        EXPECT_FALSE(loadThroughFile(map, text));
+    }
 }
 
 TEST(MapFile, OversizedInputIsRefused)

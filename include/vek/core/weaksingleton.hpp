@@ -34,6 +34,13 @@ public:
         return alive;
     }
 
+    // The live instance, or null when no handle holds one; never builds one.
+    static std::shared_ptr<InstanceHandle> existing()
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        return current().lock();
+    }
+
     // The handle users keep. An empty one (default-constructed or moved from) acquires the
     // instance again on its next access.
     class Ptr

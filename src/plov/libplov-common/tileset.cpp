@@ -1,5 +1,7 @@
 #include "plov/libplov-common/tileset.hpp"
 
+#include "vek/common/resmanager.hpp"
+#include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
 
 namespace plov::cmn {
@@ -21,6 +23,20 @@ void Tileset::appendQuad(sf::VertexArray& quads, float x, float y, int tileX, in
     quads.append(sf::Vertex({x + w, y}, white, {u + w, v}));
     quads.append(sf::Vertex({x + w, y + h}, white, {u + w, v + h}));
     quads.append(sf::Vertex({x, y + h}, white, {u, v + h}));
+}
+
+bool Tileset::load(const std::string& path, std::uint32_t tileWidth, std::uint32_t tileHeight)
+{
+    setTileSize(tileWidth, tileHeight);
+    m_texture.reset();
+    // Loading a map outside the game (tools, tests, fuzzing) must not bring up a resource
+    // manager, with its logger, just for a picture that is not there.
+    const auto resources = vek::core::WeakSingleton<vek::cmn::ResManager>::existing();
+    if (!resources) {
+        return false;
+    }
+    m_texture = resources->instance.get<sf::Texture>(path, vek::cmn::TextureOptions{false, false, false});
+    return static_cast<bool>(m_texture);
 }
 
 sf::RenderStates Tileset::renderStates() const

@@ -20,6 +20,10 @@ class Tileset
 {
 public:
     void setTileSize(std::uint32_t tileWidth, std::uint32_t tileHeight);
+    // Stores the tile size and takes the texture at path from the resource manager, with every
+    // texture option off. False, leaving no texture, when none was obtained; a resource manager
+    // is asked only while the program holds one.
+    bool load(const std::string& path, std::uint32_t tileWidth, std::uint32_t tileHeight);
     void setTexture(vek::core::CheckedPtr<sf::Texture> texture) { m_texture = std::move(texture); }
 
     const vek::core::CheckedPtr<sf::Texture>& texture() const { return m_texture; }

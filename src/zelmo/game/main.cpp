@@ -1,12 +1,25 @@
+#include "vek/common/logchannel.hpp"
+#include "vek/common/logger.hpp"
+#include "vek/common/loggersettings.hpp"
+#include "vek/common/resmanager.hpp"
+#include "vek/common/textutils.hpp"
+#include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
-#include "zelmo/game/blankform.hpp"
+#include "vek/gui/guidefaults.hpp"
+#include "zelmo/game/gameform.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
 
+#include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <exception>
+#include <iostream>
 #include <locale>
+#include <string>
 
 #if defined(_WIN32)
 #define ZELMO_EXPORT __declspec(dllexport)
@@ -23,6 +36,28 @@ ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 namespace {
 
 const char* const kWindowTitle = "Zelmo - gra zespolu Zelmo Team";
+const char* const kPackage = "zelmo.dat";
+const char* const kFontPath = "zelmo/Font-Face-B.ttf";
+constexpr unsigned kTextSize = 14;
+
+// One line on standard error and in the log. The console echo of the log is switched off for
+// it: the program ends right after, and the logger drops the echo of lines still queued then.
+void reportFatal(const std::wstring& message)
+{
+    std::cerr << "zelmo: " << vek::cmn::toUtf8(message) << std::endl;
+    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr(vek::core::acquire)->setConsoleEcho(false);
+    vek::cmn::LogChannel(L"Zelmo").error(message);
+}
+
+// The game itself, from the GUI root to the end of the frame loop; the screen and the root are
+// gone when this returns.
+void runGame(sf::RenderWindow& window)
+{
+    vek::gui::CEngineGUI gui(&window);
+    GameForm screen(&gui);
+    gui.addForm("GAME", &screen);
+    gui.run("GAME");
+}
 
 }  // namespace
 
@@ -30,13 +65,37 @@ int main(int, char**)
 {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
-    // Destroyed in reverse order: the screen, then the GUI root, then the window.
+    // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
+    // reverse order: the window, then the resources, then the logger.
+    vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+    vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
+    resources->registerExtension<sf::Font>("TTF", {});
+    resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
+    resources->registerExtension<zelmo::cmn::Map>("XML", {});
+    resources->loadPackage(kPackage);
+
     sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
                             sf::Style::Default, sf::ContextSettings());
-    vek::gui::CEngineGUI gui(&window);
-    BlankForm screen(&gui);
-    gui.addForm("GAME", &screen);
 
-    gui.run("GAME");
-    return 0;
+    // Without its font the game can show nothing.
+    const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>(kFontPath);
+    if (!font) {
+        reportFatal(L"Nie można wczytać czcionki „" + vek::cmn::toWide(kFontPath) +
+                    L"”: nie ma jej w pakiecie „" + vek::cmn::toWide(kPackage) + L"” ani w katalogu gry.");
+        return 1;
+    }
+    vek::gui::GuiDefaults::font() = *font;
+    vek::gui::GuiDefaults::characterSize() = kTextSize;
+    vek::gui::GuiDefaults::color() = sf::Color(0, 0, 0, 255);
+
+    int status = 0;
+    try {
+        runGame(window);
+    } catch (const std::exception& error) {
+        reportFatal(L"Nieoczekiwany błąd: " + vek::cmn::toWide(error.what()));
+        status = 1;
+    }
+    // The default font reads the resource's bytes; let it go before the resources do.
+    vek::gui::GuiDefaults::font() = sf::Font();
+    return status;
 }

@@ -73,42 +73,66 @@ bool tagCountWithin(const char* data, std::size_t size, std::size_t limit)
     return true;
 }
 
-bool parseSafely(TiXmlDocument& document, const std::string& text)
+// TinyXML steps over a multi-byte UTF-8 sequence without looking for the end of its input: a
+// lead byte just before the end makes it read up to three bytes past the terminator. Its input
+// is therefore always followed by this many zero bytes.
+const std::size_t kZeroPadding = 8;
+
+bool parseSafely(TiXmlDocument& document, std::string text)
 {
     if (!tagCountWithin(text.data(), text.size(), Map::kMaxTags)) {
         return false;
     }
+    text.append(kZeroPadding, '\0');
     // Keep the line breaks of the map text.
     TiXmlBase::SetCondenseWhiteSpace(false);
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     return !document.Error();
 }
 
+// What TinyXML's own file loading does before it parses: the text ends at the first zero byte,
+// and CR LF and a lone CR both become LF.
+std::string normaliseLineBreaks(const std::string& bytes)
+{
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size() && bytes[i] != '\0'; ++i) {
+        if (bytes[i] == '\r') {
+            text += '\n';
+            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            text += bytes[i];
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
+// Both loaders read the bytes themselves and hand TinyXML a checked, padded copy: its own
+// LoadFile would parse the unpadded file buffer.
 bool Map::loadFromFile(const std::string& path)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) {
         return false;
     }
-    // Look at the bytes before TinyXML does: its parser would exhaust the stack on deep nesting.
-    std::string text;
+    std::string bytes;
     char buffer[16384];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        text.append(buffer, got);
-        if (text.size() > kMaxFileBytes) {
+        bytes.append(buffer, got);
+        if (bytes.size() > kMaxFileBytes) {
             return false;
         }
     }
-    if (std::ferror(file.get()) || !tagCountWithin(text.data(), text.size(), kMaxTags)) {
+    if (std::ferror(file.get())) {
         return false;
     }
-    std::rewind(file.get());
     TiXmlDocument document;
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    if (!document.LoadFile(file.get())) {
+    if (!parseSafely(document, normaliseLineBreaks(bytes))) {
         return false;
     }
     return readFromXml(document);
@@ -119,8 +143,8 @@ bool Map::loadFromMemory(const void* data, std::size_t size)
     if (size > kMaxFileBytes || (size > 0 && !data)) {
         return false;
     }
-    const std::string text(static_cast<const char*>(data), size);
     TiXmlDocument document;
+    const std::string text = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
     if (!parseSafely(document, text)) {
         return false;
     }
@@ -165,7 +189,8 @@ bool Map::readFromXml(const TiXmlDocument& document)
     }
 
     auto tileset = std::make_shared<plov::cmn::Tileset>();
-    tileset->setTileSize(kTileSize, kTileSize);
+    // A missing picture is not an error: the map then draws without one.
+    tileset->load(kTilesetPath, kTileSize, kTileSize);
     m_tileset = tileset;
     setTileset(tileset);
     m_map2d.clear();

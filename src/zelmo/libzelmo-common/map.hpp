@@ -24,6 +24,8 @@ class Tower;
 
 // Edge of a map tile in pixels; tile (x, y) is centred at (48x + 24, 48y + 24).
 inline constexpr int kTileSize = 48;
+// The picture of the map's tiles and of the towers.
+inline constexpr const char* kTilesetPath = "zelmo/zelmo_tileset.png";
 
 // The game's map: the picture grid plus walkability, towers, start and end tiles and the
 // route field. A resource of the resource manager, read from a map file.

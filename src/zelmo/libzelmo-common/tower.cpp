@@ -1,6 +1,8 @@
 #include "zelmo/libzelmo-common/tower.hpp"
 
+#include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
+#include "vek/gui/guidefaults.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
@@ -51,6 +53,32 @@ void Tower::draw(vek::gui::DrawContext& context) const
         return;
     }
     m_tileset->drawTile(context, m_x - 24.0f, m_y - 24.0f, m_tileX, m_tileY);
+    drawLevelLabel(context);
+}
+
+void Tower::drawLevelLabel(vek::gui::DrawContext& context) const
+{
+    if (m_labelLevel != m_level || m_label.getFont() != &vek::gui::GuiDefaults::font()) {
+        m_label.setFont(vek::gui::GuiDefaults::font());
+        m_label.setCharacterSize(10);
+        m_label.setFillColor(sf::Color(255, 255, 255, 192));
+        m_label.setString(vek::cmn::toSfString(L"lvl " + vek::cmn::toWString(m_level)));
+        m_labelLevel = m_level;
+    }
+    // Centred over the tile, its bottom about 5 pixels above the tile's bottom edge.
+    const sf::FloatRect bounds = m_label.getLocalBounds();
+    const int lift = static_cast<int>(bounds.top + bounds.height + 5.0f);
+    const float textX = (m_x - 24.0f) + (48.0f - bounds.width) * 0.5f;
+    const float textY = (m_y + 24.0f) - static_cast<float>(lift);
+    m_label.setPosition(textX, textY);
+
+    sf::RectangleShape back({bounds.width + 4.0f, static_cast<float>(lift - 2)});
+    back.setPosition(textX - 2.0f, textY);
+    back.setFillColor(sf::Color(0, 0, 0, 128));
+    back.setOutlineThickness(1.0f);
+    back.setOutlineColor(sf::Color(255, 255, 255, 64));
+    context.draw(back);
+    context.drawText(m_label);
 }
 
 void Tower::drawEffects(vek::gui::DrawContext&) const {}

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "plov/libplov-common/tileset.hpp"
+
 #include "zelmo/libzelmo-common/towerkind.hpp"
+#include <SFML/Graphics/Text.hpp>
 
 #include <cstdint>
 #include <memory>
@@ -94,6 +96,13 @@ protected:
     int m_level = 1;
     int m_basePrice = 0;
     int m_totalSpent = 0;
+
+private:
+    void drawLevelLabel(vek::gui::DrawContext& context) const;
+
+    // The level label, rebuilt only when the level has changed since it was last drawn.
+    mutable sf::Text m_label;
+    mutable int m_labelLevel = 0;
 };
 
 }  // namespace zelmo::cmn

@@ -12,12 +12,13 @@ namespace {
 
 const unsigned kEnemyTileWidth = 48;
 const unsigned kEnemyTileHeight = 56;
+const char* const kEnemySpritesPath = "zelmo/zelmo_enemyset.png";
 
 }  // namespace
 
 WaveGenerator::WaveGenerator() : m_enemySprites(std::make_shared<plov::cmn::Tileset>())
 {
-    m_enemySprites->setTileSize(kEnemyTileWidth, kEnemyTileHeight);
+    m_enemySprites->load(kEnemySpritesPath, kEnemyTileWidth, kEnemyTileHeight);
 }
 
 std::shared_ptr<EnemyWave> WaveGenerator::next()

@@ -1,161 +1,18 @@
+#include "guiprobes.hpp"
 #include "vek/gui/drawcontext.hpp"
-#include "vek/gui/mousestate.hpp"
-#include "vek/gui/tform.hpp"
 
 #include <gtest/gtest.h>
 
 #include <SFML/Graphics/RenderTexture.hpp>
 
-#include <atomic>
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
-
-using vek::gui::ClickHandler;
 using vek::gui::KeyHandler;
-using vek::gui::MouseState;
 using vek::gui::TControl;
-using vek::gui::TForm;
-
-namespace {
-
-using Log = std::vector<std::string>;
-
-// A control that hits a rectangle and writes what happens to it into a shared log.
-class Probe : public TControl
-{
-public:
-    Probe(Log& log, std::string name) : m_log(log), m_name(std::move(name)) {}
-
-    bool contains(const sf::Vector2f& p) const override { return getRect().contains(p); }
-    bool onEvent(const sf::Event& e) override
-    {
-        note("event");
-        return TControl::onEvent(e);
-    }
-    void onShow() override
-    {
-        note("show");
-        TControl::onShow();
-    }
-    void draw(vek::gui::DrawContext&) override { note("draw"); }
-    bool onKeyPressed(const sf::Event::KeyEvent& key) override
-    {
-        note("key");
-        return TControl::onKeyPressed(key);
-    }
-    bool onTextEntered(const sf::Event::TextEvent&) override
-    {
-        note("text");
-        return takesText;
-    }
-    void onMouseEnter() override { note("enter"); }
-    void onMouseLeave() override { note("leave"); }
-    void onMouseUpdate(const MouseState& mouse) override
-    {
-        note("mouse");
-        TControl::onMouseUpdate(mouse);
-    }
-    void setSize(const sf::Vector2f& size) override
-    {
-        note("size");
-        TControl::setSize(size);
-    }
-
-    // A member-function handler as owners register them.
-    bool consumeKey(const sf::Event::KeyEvent& key)
-    {
-        note("handler");
-        return key.code == sf::Keyboard::A;
-    }
-
-    bool takesText = false;
-
-private:
-    void note(const std::string& what) { m_log.push_back(m_name + "." + what); }
-
-    Log& m_log;
-    std::string m_name;
-};
-
-class PlainForm : public TForm
-{
-public:
-    void render(sf::RenderWindow&) override {}
-    bool formKey(const sf::Event::KeyEvent&)
-    {
-        ++formKeys;
-        return true;
-    }
-    int formKeys = 0;
-};
-
-class AnotherControl : public TControl
-{};
-
-sf::Event keyEvent(sf::Keyboard::Key code)
-{
-    sf::Event e;
-    e.type = sf::Event::KeyPressed;
-    e.key = sf::Event::KeyEvent{code, false, false, false, false};
-    return e;
-}
-
-sf::Event textEvent()
-{
-    sf::Event e;
-    e.type = sf::Event::TextEntered;
-    e.text.unicode = 'z';
-    return e;
-}
-
-class FormTest : public testing::Test
-{
-protected:
-    FormTest() : a(log, "a"), b(log, "b"), c(log, "c")
-    {
-        for (Probe* p : {&a, &b, &c}) {
-            form.addControl(p);
-        }
-    }
-
-    std::unique_ptr<MouseState> mouseAt(sf::Vector2f gui)
-    {
-        MouseState::Sources sources;
-        sources.isButtonPressed = [](sf::Mouse::Button) {
-            return false;
-        };
-        sources.clock = [] {
-            return std::int64_t(0);
-        };
-        sources.cursor = [] {
-            return sf::Vector2i(0, 0);
-        };
-        sources.screenToClient = [](const sf::Vector2i& p) {
-            return p;
-        };
-        auto mouse = std::make_unique<MouseState>(nullptr, sources);
-        mouse->update(sf::Vector2i(static_cast<int>(gui.x), static_cast<int>(gui.y)));
-        return mouse;
-    }
-
-    Log log;
-    PlainForm form;
-    Probe a, b, c;
-};
-
-}  // namespace
-
-TEST(TypeIds, ClassesHaveTheirOwnAndSubclassesInheritThem)
-{
-    PlainForm form;
-    AnotherControl control;
-    EXPECT_GT(TControl::classTypeId(), 0);
-    EXPECT_NE(TControl::classTypeId(), TForm::classTypeId());
-    EXPECT_EQ(form.getTypeId(), TForm::classTypeId());
-    EXPECT_EQ(control.getTypeId(), TControl::classTypeId());
-}
+using zelmo::test::FormTest;
+using zelmo::test::keyEvent;
+using zelmo::test::Log;
+using zelmo::test::PlainForm;
+using zelmo::test::Probe;
+using zelmo::test::textEvent;
 
 TEST_F(FormTest, KeyGoesToTheFirstTakingChildAndStopsThere)
 {
@@ -174,28 +31,6 @@ TEST_F(FormTest, KeyGoesToTheFirstTakingChildAndStopsThere)
     EXPECT_TRUE(form.onEvent(keyEvent(sf::Keyboard::B)));
     EXPECT_EQ(log, (Log{"c.key", "c.handler"})) << "no child takes B, so the form's own handler decides";
     EXPECT_EQ(form.formKeys, 1);
-}
-
-TEST_F(FormTest, KeyHandlersRunInOrderUntilOneReturnsTrue)
-{
-    std::vector<int> calls;
-    auto handler = [&calls](int id, bool result) {
-        return KeyHandler([&calls, id, result](const sf::Event::KeyEvent&) {
-            calls.push_back(id);
-            return result;
-        });
-    };
-    a.keyPressedEvent->push_back(handler(1, false));
-    a.keyPressedEvent->push_back(handler(2, true));
-    a.keyPressedEvent->push_back(handler(3, true));
-    EXPECT_TRUE(a.onKeyPressed(keyEvent(sf::Keyboard::Q).key));
-    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
-
-    EXPECT_FALSE(b.onKeyPressed(keyEvent(sf::Keyboard::Q).key)) << "no handlers";
-    a.setEnabled(false);
-    calls.clear();
-    EXPECT_FALSE(a.onKeyPressed(keyEvent(sf::Keyboard::Q).key));
-    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(FormTest, TextGoesToChildrenOnlyNeverToTheFormsHandlers)
@@ -320,92 +155,4 @@ TEST_F(FormTest, HoverEntersOnceAndLeavesOnce)
     form.updateMouse(*mouseAt({40, 40}));
     EXPECT_EQ(log, (Log{"a.mouse", "a.leave", "b.mouse", "b.leave"}));
     EXPECT_FALSE(form.isHovered()) << "a plain form is never hit";
-}
-
-TEST_F(FormTest, ClickRunsHandlersInOrderWithTheirArgumentsUntilOneIsTrue)
-{
-    struct Owner
-    {
-        std::vector<int> seen;
-        bool record(int value)
-        {
-            seen.push_back(value);
-            return value == 20;
-        }
-    } owner;
-    a.clickEvent->push_back(ClickHandler(&owner, &Owner::record, 10));
-    a.clickEvent->push_back(ClickHandler(&owner, &Owner::record, 20));
-    a.clickEvent->push_back(ClickHandler(&owner, &Owner::record, 30));
-    a.click();
-    EXPECT_EQ(owner.seen, (std::vector<int>{10, 20}));
-
-    for (auto state : {+[](TControl& t) { t.setVisible(false); },
-                       +[](TControl& t) {
-                           t.setEnabled(false);
-                       }}) {
-        Probe p(log, "p");
-        p.clickEvent->push_back(ClickHandler(&owner, &Owner::record, 40));
-        state(p);
-        p.click();
-    }
-    EXPECT_EQ(owner.seen, (std::vector<int>{10, 20})) << "hidden or disabled controls do not click";
-    b.click();  // empty list: nothing happens
-}
-
-TEST_F(FormTest, ClickHandlerMayRebuildTheHandlerList)
-{
-    int calls = 0;
-    a.clickEvent->push_back(ClickHandler(
-        [&](int) {
-            ++calls;
-            a.clickEvent->clear();
-            for (int i = 0; i < 100; ++i) {
-                a.clickEvent->push_back(ClickHandler([&](int) { return ++calls, true; }, i));
-            }
-            return false;
-        },
-        0));
-    a.click();
-    EXPECT_EQ(calls, 1) << "the click runs the handlers it started with";
-    a.click();
-    EXPECT_EQ(calls, 2);
-}
-
-TEST_F(FormTest, ShowClearsActiveAndSetWidthGoesThroughSetSize)
-{
-    a.activate();
-    EXPECT_TRUE(a.isActive());
-    a.onShow();
-    EXPECT_FALSE(a.isActive());
-    a.activate();
-    a.deactivate();
-    EXPECT_FALSE(a.isActive());
-
-    log.clear();
-    a.setSize({5, 6});
-    a.setWidth(7);
-    a.setHeight(8);
-    EXPECT_EQ(log, (Log{"a.size", "a.size", "a.size"}));
-    EXPECT_EQ(a.getRect(), sf::FloatRect(0, 0, 7, 8));
-}
-
-TEST_F(FormTest, EnabledFlagMayBeWrittenFromAnotherThread)
-{
-    // Run under ThreadSanitizer this shows the flag is safe to share.
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        for (int i = 0; !stop.load(); ++i) {
-            b.setEnabled(i % 2 == 0);
-        }
-    });
-    auto mouse = mouseAt({0, 0});
-    for (int i = 0; i < 2000; ++i) {
-        form.updateMouse(*mouse);
-    }
-    stop = true;
-    writer.join();
-    b.setEnabled(true);
-    log.clear();
-    form.updateMouse(*mouse);
-    EXPECT_EQ(log, (Log{"a.mouse", "b.mouse", "c.mouse"}));
 }

@@ -1,5 +1,7 @@
-// The map loader on arbitrary bytes. A map that loads must be consistent: every start and end
-// tile lies on the grid, and the route from every start tile stays on walkable tiles and ends.
+// Map files from bytes: whatever the file holds, the loader returns a result. A map that loads
+// is consistent: every start and end tile lies on the grid, the route from every start tile
+// stays on walkable tiles and ends, and the map answers every query inside and just outside its
+// grid.
 #include "fuzzsupport.hpp"
 
 #include "zelmo/libzelmo-common/map.hpp"
@@ -59,5 +61,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(onGrid(map, static_cast<int>(tile.x), static_cast<int>(tile.y)), "an end tile is off the grid");
     }
     checkRoutes(map);
+    for (int x = -1; x <= map.width(); ++x) {
+        for (int y = -1; y <= map.height(); y += map.height() > 8 ? map.height() / 4 : 1) {
+            map.direction(x, y);
+            map.canBuildTower(x, y);
+            check(!map.towerAtTile(x, y), "a freshly loaded map has a tower");
+        }
+    }
+    map.pixelToTile(map.width() * zelmo::cmn::kTileSize - 1, map.height() * zelmo::cmn::kTileSize - 1);
+    map.towerAt(static_cast<float>(size), 1.0f);
     return 0;
 }

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "vek/common/loggersettings.hpp"
+#include "vek/core/noncopyable.hpp"
+#include "vek/core/weaksingleton.hpp"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace vek::cmn {
+
+// The process-wide logger (a weak singleton). Any thread queues finished lines; the logging
+// thread writes them, in queue order, to a log file named after the second it opens and
+// echoes them to the console. Callers never wait for file or console output.
+class Logger : public core::NonCopyable
+{
+public:
+    Logger();
+    ~Logger();
+
+    // Queues "THR " + the calling thread's id + ": " + text.
+    void log(const std::wstring& text);
+
+    // The numeric id that prefixes lines queued from the calling thread: the kernel's thread
+    // id on Linux.
+    static std::uint64_t currentThreadId();
+
+private:
+    void run();
+    void write(const std::wstring& line, std::ofstream& file);
+    std::string nextFilePath();
+
+    core::WeakSingleton<LoggerSettings>::Ptr m_settings;
+    struct Queue
+    {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::deque<std::wstring> lines;  // guarded by mutex
+        bool open = true;                // guarded by mutex
+    } m_queue;
+    // Started last in the constructor: it reads everything above.
+    std::thread m_thread;
+};
+
+}  // namespace vek::cmn

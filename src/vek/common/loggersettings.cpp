@@ -1,0 +1,50 @@
+#include "vek/common/loggersettings.hpp"
+
+#include <iostream>
+
+namespace vek::cmn {
+
+LoggerSettings::LoggerSettings()
+    : m_clock([] { return std::time(nullptr); }), m_console([](const std::string& line) {
+          std::cerr << line << '\n';
+          std::cerr.flush();
+      })
+{}
+
+std::string LoggerSettings::logDirectory() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_logDirectory;
+}
+
+void LoggerSettings::setLogDirectory(const std::string& directory)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_logDirectory = directory;
+}
+
+LoggerSettings::Clock LoggerSettings::clock() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_clock;
+}
+
+void LoggerSettings::setClock(Clock clock)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+LoggerSettings::Console LoggerSettings::console() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_console;
+}
+
+void LoggerSettings::setConsole(Console console)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_console = std::move(console);
+}
+
+}  // namespace vek::cmn

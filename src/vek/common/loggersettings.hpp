@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace vek::cmn {
+
+// Process-wide switches of the logger (a weak singleton kept alive by the logger). Set them
+// before the logger writes its first line: the log file's directory is read when the file opens.
+class LoggerSettings
+{
+public:
+    // Seconds since the epoch; names the log file. Replaceable so tests can fix the second.
+    using Clock = std::function<std::time_t()>;
+    // Receives each echoed line as UTF-8, without the line break. The default writes it to
+    // standard error and flushes.
+    using Console = std::function<void(const std::string& utf8Line)>;
+
+    LoggerSettings();
+
+    bool consoleEcho() const { return m_consoleEcho.load(); }
+    void setConsoleEcho(bool on) { m_consoleEcho.store(on); }
+    bool fileLogging() const { return m_fileLogging.load(); }
+    void setFileLogging(bool on) { m_fileLogging.store(on); }
+
+    // Empty means the working directory.
+    std::string logDirectory() const;
+    void setLogDirectory(const std::string& directory);
+
+    Clock clock() const;
+    void setClock(Clock clock);
+    Console console() const;
+    void setConsole(Console console);
+
+private:
+    // Guards every field that is not atomic.
+    mutable std::mutex m_mutex;
+    std::atomic<bool> m_consoleEcho{true};
+    std::atomic<bool> m_fileLogging{true};
+    std::string m_logDirectory = "logs";
+    Clock m_clock;
+    Console m_console;
+};
+
+}  // namespace vek::cmn

@@ -1,0 +1,100 @@
+#include "vek/common/resmanager.hpp"
+
+#include "vek/common/packageloader.hpp"
+
+#include <tinyxml.h>
+
+#include <cstdio>
+
+namespace vek::cmn {
+
+namespace {
+
+bool isPowerOfTwo(unsigned value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+// A texture option attribute holding a whole 32-bit integer; anything else leaves the option.
+void readOption(const TiXmlElement& element, const char* name, bool& option)
+{
+    const char* text = element.Attribute(name);
+    std::int32_t value = 0;
+    if (text != nullptr && tryParseInt(toWide(text), value)) {
+        option = value != 0;
+    }
+}
+
+}  // namespace
+
+ResManager::ResManager() : m_log(L"ResManager") {}
+
+ResManager::~ResManager()
+{
+    m_log.info(L"Resource Manager destroyed!");
+    m_loaders.clear();
+    m_resources.clear();
+}
+
+ResManager::ITagWrapper* ResManager::findLoader(const std::string& extension)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    std::string key = extension;
+    for (char& c : key) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const auto found = m_loaders.find(key);
+    return found == m_loaders.end() ? nullptr : found->second.get();
+}
+
+void ResManager::loadPackage(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (!PackageLoader(*this, m_log).loadTopLevel(path)) {
+        m_log.error(L"Failed to load package \"" + toWide(path) + L"\".");
+    }
+}
+
+TextureOptions ResManager::optionsFor(const TextureOptions& registered, const TiXmlElement* resElement)
+{
+    TextureOptions options = registered;
+    if (resElement != nullptr) {
+        readOption(*resElement, "mipmaps", options.mipmaps);
+        readOption(*resElement, "smooth", options.smooth);
+        readOption(*resElement, "repeat", options.repeat);
+    }
+    return options;
+}
+
+void ResManager::applyTextureOptions(sf::Texture& texture, const TextureOptions& options)
+{
+    texture.setSmooth(options.smooth);
+    texture.setRepeated(options.repeat);
+    if (options.mipmaps) {
+        texture.generateMipmap();
+    }
+    const sf::Vector2u size = texture.getSize();
+    if (options.repeat && !isPowerOfTwo(size.x) && !isPowerOfTwo(size.y)) {
+        m_log.logger().log(
+            L"Warning: Loaded texture has repeating enabled and none of its dimensions is power of two.");
+    }
+}
+
+bool ResManager::readWholeFile(const std::string& path, std::vector<char>& bytes)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    }
+    // A directory opens but fails to read.
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
+}  // namespace vek::cmn

@@ -1,0 +1,159 @@
+#include "vek/gui/cbutton.hpp"
+
+#include "vek/common/audioengine.hpp"
+#include "vek/common/logger.hpp"
+#include "vek/common/resexception.hpp"
+#include "vek/common/textutils.hpp"
+#include "vek/gui/bevel.hpp"
+#include "vek/gui/drawcontext.hpp"
+#include "vek/gui/mousestate.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <algorithm>
+
+namespace vek::gui {
+
+namespace {
+
+const int s_typeId = vek::core::nextTypeId();
+
+const sf::Color kFaceColor(204, 204, 204, 255);
+const sf::Color kEdgeDark(51, 51, 51, 255);
+const sf::Color kShadowColor(85, 85, 85, 255);
+const sf::Color kDisabledCaption(153, 153, 153, 255);
+
+}  // namespace
+
+CButton::CButton() : m_audio(vek::core::acquire) {}
+
+CButton::~CButton() = default;
+
+int CButton::classTypeId()
+{
+    return s_typeId;
+}
+
+int CButton::getTypeId() const
+{
+    return s_typeId;
+}
+
+bool CButton::contains(const sf::Vector2f& point) const
+{
+    return sf::FloatRect(m_position, m_size).contains(point);
+}
+
+void CButton::onShow()
+{
+    m_active = false;
+    m_pressed = false;
+    m_latched = false;
+    m_armed = false;
+}
+
+void CButton::onMouseUpdate(const MouseState& mouse)
+{
+    trackHover(mouse);
+    const bool was = mouse.wasDown(sf::Mouse::Left);
+    const bool now = mouse.isDown(sf::Mouse::Left);
+    if (was != now && now) {
+        m_armed = m_hovered;
+    } else if (was != now && m_armed) {
+        if (m_hovered) {
+            // The button stays armed for this frame. A handler may drop the last reference to
+            // this button, so no member is touched after click().
+            m_pressed = true;
+            if (!m_clickSound.empty()) {
+                playClickSound();
+            }
+            click();
+            return;
+        }
+    } else if (!now) {
+        m_armed = false;
+    }
+    m_pressed = m_armed && m_hovered;
+}
+
+void CButton::playClickSound()
+{
+    // A sound file that cannot be loaded costs the sound, not the click.
+    try {
+        m_audio->playMusic(m_clickSound);
+    } catch (const vek::cmn::ResException& e) {
+        vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+        logger->log(L"Click sound \"" + vek::cmn::toWide(m_clickSound) + L"\" could not be played: " +
+                    vek::cmn::toWide(e.what()));
+    }
+}
+
+void CButton::syncText()
+{
+    const sf::String caption = vek::cmn::toSfString(m_caption);
+    if (m_text.getString() != caption) {
+        m_text.setString(caption);
+    }
+    if (m_text.getFont() != &m_font.get()) {
+        m_text.setFont(m_font.get());
+    }
+    if (m_text.getCharacterSize() != m_characterSize.get()) {
+        m_text.setCharacterSize(m_characterSize.get());
+    }
+}
+
+void CButton::draw(DrawContext& context)
+{
+    const float x = m_position.x, y = m_position.y, w = m_size.x, h = m_size.y;
+    const bool pressedLook = (isEnabled() && m_pressed) || m_latched;
+
+    sf::RectangleShape face(sf::Vector2f(w - 1, h - 1));
+    face.setPosition(x + 1, y + 1);
+    face.setFillColor(kFaceColor);
+    context.draw(face);
+
+    sf::VertexArray edges(sf::Lines);
+    const sf::FloatRect outer(x, y, w, h);
+    const sf::FloatRect inner(x + 1, y + 1, w - 2, h - 2);
+    if (pressedLook) {
+        appendBevel(edges, outer, kEdgeDark, sf::Color::White);
+        appendBevel(edges, inner, kShadowColor, sf::Color::Transparent);
+    } else {
+        appendBevel(edges, outer, sf::Color::White, kEdgeDark);
+        appendBevel(edges, inner, sf::Color::Transparent, kShadowColor);
+    }
+    context.draw(edges);
+
+    syncText();
+    const sf::Color color = isEnabled() ? m_color.get() : kDisabledCaption;
+    if (m_text.getFillColor() != color) {
+        m_text.setFillColor(color);
+    }
+    const sf::FloatRect bounds = m_text.getLocalBounds();
+    sf::Vector2f textPosition(x + (w - bounds.width) * 0.5f, y + (h - bounds.height * 1.5f) * 0.5f);
+
+    sf::Sprite icon;
+    if (m_icon) {
+        // The icon shrinks to fit the face but never grows; icon and caption are centred as a
+        // group.
+        const sf::Vector2f iconSize(m_icon->getSize());
+        const float scale = std::min({1.f, (w - 4) / iconSize.x, (h - 4) / iconSize.y});
+        icon.setTexture(*m_icon, true);
+        icon.setScale(scale, scale);
+        icon.setPosition(x + 2 + (w - iconSize.x * scale - bounds.width) * 0.5f,
+                         y + 2 + (h - iconSize.y * scale) * 0.5f);
+        textPosition.x += iconSize.x * scale * 0.5f;
+    }
+
+    const sf::Vector2f offset = pressedLook ? sf::Vector2f(1, 1) : sf::Vector2f(-1, -1);
+    if (m_icon) {
+        icon.move(offset);
+        context.draw(icon);
+    }
+    m_text.setPosition(textPosition + offset);
+    context.drawText(m_text);
+}
+
+}  // namespace vek::gui

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "vek/core/weaksingleton.hpp"
+#include "vek/gui/styleproperty.hpp"
+#include "vek/gui/tcontrol.hpp"
+
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <string>
+
+namespace vek::cmn {
+class AudioEngine;
+}
+
+namespace vek::gui {
+
+// A push button drawn from primitives: a grey face with a bevelled edge, raised normally and
+// sunken while pressed or latched, an optional icon and a centred caption. A click is a press
+// and a release of the left button, both over the button, as seen by the polled mouse state.
+class CButton : public TControl
+{
+public:
+    // Every button holds the audio engine, so the engine lives as long as any button.
+    CButton();
+    ~CButton() override;
+
+    int getTypeId() const override;
+    bool contains(const sf::Vector2f& point) const override;
+    void onShow() override;
+    void draw(DrawContext& context) override;
+    void onMouseUpdate(const MouseState& mouse) override;
+
+    static int classTypeId();
+
+    void setCaption(const std::wstring& caption) { m_caption = caption; }
+    const std::wstring& getCaption() const { return m_caption; }
+    // Played through the audio engine on every click, before the handlers run; empty plays
+    // nothing.
+    void setClickSound(const std::string& name) { m_clickSound = name; }
+    const std::string& getClickSound() const { return m_clickSound; }
+    // Not owned; null removes the icon.
+    void setIcon(const sf::Texture* icon) { m_icon = icon; }
+
+    StyleProperty<sf::Font>& font() { return m_font; }
+    StyleProperty<unsigned>& characterSize() { return m_characterSize; }
+    StyleProperty<sf::Color>& color() { return m_color; }
+
+    // A latched button is drawn pressed whatever the mouse does; only its owner and onShow
+    // change it.
+    bool isLatched() const { return m_latched; }
+    void setLatched(bool latched) { m_latched = latched; }
+    // Armed by a press over the button and held over it: drawn pressed.
+    bool isPressed() const { return m_pressed; }
+    bool isArmed() const { return m_armed; }
+
+protected:
+    // Copies caption, font and size into the text, each only when it changed, so the text's
+    // geometry is rebuilt only on change.
+    void syncText();
+    void playClickSound();
+
+    sf::Text m_text;
+    const sf::Texture* m_icon = nullptr;
+    std::wstring m_caption;
+    StyleProperty<sf::Font> m_font;
+    StyleProperty<unsigned> m_characterSize;
+    StyleProperty<sf::Color> m_color;
+    bool m_pressed = false;
+    bool m_latched = false;
+    bool m_armed = false;
+    vek::core::WeakSingleton<vek::cmn::AudioEngine>::Ptr m_audio;
+    std::string m_clickSound;
+};
+
+}  // namespace vek::gui

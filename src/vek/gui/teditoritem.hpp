@@ -1,0 +1,40 @@
+#pragma once
+
+#include <SFML/Graphics/Rect.hpp>
+
+namespace vek::gui {
+
+class DrawContext;
+
+// A layout item of the text view's content: it measures itself into m_rect, whose width and
+// height are what layout uses, and draws itself at a given place.
+class TEditorItem
+{
+public:
+    // What getKind() answers.
+    enum Kind
+    {
+        KindNone = 0,
+        KindWord = 1,
+        KindEmpty = 2,
+        KindLineBreak = 3,
+        KindSpace = 4,
+        KindContainer = 5
+    };
+
+    TEditorItem() = default;
+    TEditorItem(const TEditorItem&) = delete;
+    TEditorItem& operator=(const TEditorItem&) = delete;
+
+    virtual ~TEditorItem() = default;
+    virtual int getKind() const { return KindNone; }
+    virtual void measure(DrawContext& context, float maxWidth, float maxHeight) = 0;
+    virtual void draw(DrawContext& context, float x, float y) = 0;
+
+    const sf::FloatRect& getRect() const { return m_rect; }
+
+protected:
+    sf::FloatRect m_rect;
+};
+
+}  // namespace vek::gui

@@ -1,0 +1,180 @@
+#include "zelmo/game/gameform.hpp"
+
+#include "vek/common/textutils.hpp"
+#include "vek/wrp/cursor.hpp"
+#include "vek/wrp/keyboard.hpp"
+#include "vek/wrp/threadtools.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
+
+#include <SFML/System/Sleep.hpp>
+
+#include <chrono>
+
+namespace {
+
+const sf::Color kBackground(119, 119, 119, 255);
+
+}  // namespace
+
+GameForm::GameForm(vek::gui::CEngineGUI* gui) : GameForm(gui, Seams()) {}
+
+GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
+    : m_tickTimer(kTicksPerSecond), m_gui(gui), m_drawContext(*gui->getWindow()),
+      m_mouse(&m_drawContext, seams.mouse), m_waveButton(std::make_shared<vek::gui::CButton>()),
+      m_speedButton(std::make_shared<vek::gui::CButton>()),
+      m_sellButton(std::make_shared<vek::gui::CButton>()),
+      m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
+      m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
+      m_runUpdateThread(seams.updateThread), m_resources(vek::core::acquire), m_log(L"Zelmo")
+{
+    m_tickTimer.setCallback(this, &GameForm::onTick);
+}
+
+GameForm::~GameForm()
+{
+    m_stopUpdate.store(true);
+    if (m_updateThread.joinable()) {
+        m_updateThread.join();
+    }
+}
+
+void GameForm::onShow()
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    m_active = false;
+
+    m_sidePanel.detach();
+    m_sidePanel.setOwner(this);
+    m_sidePanel.attach();
+    clearControls();
+
+    newGame();
+    showHelpText();
+    showShop();
+
+    m_tickTimer.restart();
+    // A second show while the thread runs keeps the running thread.
+    if (m_runUpdateThread && !m_updateThread.joinable()) {
+        m_stopUpdate.store(false);
+        m_updateThread = std::thread(&GameForm::updateLoop, this);
+    }
+
+    addControl(&m_livesLabel);
+    addControl(&m_cashLabel);
+    addControl(&m_levelLabel);
+    addControl(m_infoView.get());
+    m_speedButton->setCaption(L"Zwiększ szybkość gry");
+
+    for (std::size_t i = 0; i < m_controls.size(); ++i) {
+        vek::gui::TControl* child = m_controls[i];
+        if (child && child->isEnabled()) {
+            child->onShow();
+        }
+    }
+}
+
+void GameForm::newGame()
+{
+    if (m_game.newGame(m_resources->get<zelmo::cmn::Map>(kMapPath))) {
+        return;
+    }
+    m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(kMapPath) + L"”.");
+}
+
+void GameForm::updateLoop()
+{
+    vek::wrp::ThreadTools& tools = vek::wrp::ThreadTools::instance();
+    tools.setCurrentThreadName(std::string("#CLI# UPDATE LOOP"));
+    tools.setCurrentThreadPriority(vek::wrp::ThreadTools::kAboveNormal);
+    while (!m_stopUpdate.load()) {
+        m_tickTimer.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void GameForm::onTick(std::uint64_t)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    // Without a map there is no world to advance; the buttons still follow the game's state.
+    if (m_game.map()) {
+        const int steps = m_speedButton->isLatched() ? kFastSteps : 1;
+        for (int i = 0; i < steps; ++i) {
+            m_game.update(kStep);
+        }
+        m_stepsRun.fetch_add(static_cast<std::uint64_t>(steps));
+    }
+    m_ticksRun.fetch_add(1);
+
+    refreshWaveButton();
+    if (m_selectedTower) {
+        const int cost = m_selectedTower->upgradeCost();
+        m_upgradeButton->setEnabled(cost >= 0 && static_cast<std::uint64_t>(cost) <= m_game.cash());
+    }
+}
+
+void GameForm::onFrameBegin()
+{
+    vek::wrp::Keyboard::updateAll();
+    m_mouse.update(m_cursor());
+    // The second frame begins once the first has been presented: the mark that start-up is over.
+    if (++m_framesBegun == 2) {
+        m_log.logger().log(L"First frame presented.");
+    }
+    // Not under the game lock: the click handlers this runs take it themselves.
+    updateMouse(m_mouse);
+}
+
+void GameForm::onFrameEnd() {}
+
+bool GameForm::onEvent(const sf::Event& event)
+{
+    m_mouse.onEvent(event);
+    if (TForm::onEvent(event)) {
+        return true;
+    }
+    if (event.type == sf::Event::Closed) {
+        m_gui->setNextForm(nullptr);
+        return true;
+    }
+    return false;
+}
+
+void GameForm::render(sf::RenderWindow& window)
+{
+    window.clear(kBackground);
+    draw(m_drawContext);
+    m_drawContext.applyPendingScale();
+    // The frame loop has no cap of its own; this keeps it from spinning a core.
+    sf::sleep(sf::milliseconds(1));
+}
+
+void GameForm::draw(vek::gui::DrawContext& context)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    const bool hasMap = static_cast<bool>(m_game.map());
+
+    // Selection first, so that a click on the map changes the sidebar in this same frame.
+    if (hasMap) {
+        selectTowerOnMap();
+    }
+    showSelectedTowerInfo();
+    refreshSidebar();
+
+    if (hasMap) {
+        m_game.drawMap(context);
+        m_game.drawTowers(context);
+        if (m_selectedTower) {
+            m_selectedTower->drawSelection(context);
+            m_selectedTower->drawRange(context);
+        }
+        m_game.drawEnemies(context);
+        m_game.drawTowerEffects(context);
+    }
+    updateStatusRow();
+    if (hasMap) {
+        drawPlacement(context);
+    } else {
+        drawMissingMap(context);
+    }
+    TForm::draw(context);
+}

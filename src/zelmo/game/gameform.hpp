@@ -1,0 +1,162 @@
+#pragma once
+
+#include "vek/common/logchannel.hpp"
+#include "vek/common/resmanager.hpp"
+#include "vek/common/ticktimerserver.hpp"
+#include "vek/core/iobject.hpp"
+#include "vek/core/weaksingleton.hpp"
+#include "vek/gui/cbutton.hpp"
+#include "vek/gui/cenginegui.hpp"
+#include "vek/gui/clabel.hpp"
+#include "vek/gui/drawcontext.hpp"
+#include "vek/gui/mousestate.hpp"
+#include "vek/gui/tform.hpp"
+#include "zelmo/game/customtextview.hpp"
+#include "zelmo/game/dynamicbutton.hpp"
+#include "zelmo/game/sidepanel.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The game screen: the map with its towers and enemies, the sidebar (shop or selected tower,
+// with the info box) and the status row. The game advances on the screen's own update thread,
+// 60 ticks per second; the main thread reads input and draws.
+//
+// m_gameMutex, the game lock, guards m_game and the selection, placement and sidebar state
+// (m_shopButtons, m_selectedShopItem, m_shownTower, m_selectedTower, m_sidePanel, the controls'
+// captions and latches). Every tick, the whole draw pass, onShow and every click handler hold
+// it. It is taken before the tick timer's own lock, never after.
+class GameForm : public vek::gui::TForm
+{
+public:
+    // What tests and measuring tools replace.
+    struct Seams
+    {
+        // The mouse's buttons, clock and cursor (screen pixels) and the conversion to client
+        // pixels; empty members mean the system's. The cursor is read at every frame begin.
+        vek::gui::MouseState::Sources mouse;
+        // Without the update thread the owner drives the game by calling onTick itself.
+        bool updateThread = true;
+    };
+
+    // The map the screen asks the resource manager for at every new game.
+    static constexpr const char* kMapPath = "zelmo/zelmo_map.xml";
+    // One game step: 1/60 s in single precision.
+    static constexpr float kStep = 1.0f / 60.0f;
+    static constexpr int kTicksPerSecond = 60;
+    // Game steps per tick while the speed button is latched.
+    static constexpr int kFastSteps = 3;
+
+    explicit GameForm(vek::gui::CEngineGUI* gui);
+    GameForm(vek::gui::CEngineGUI* gui, Seams seams);
+    // Stops and joins the update thread before anything it uses goes away.
+    ~GameForm() override;
+
+    bool onEvent(const sf::Event& event) override;
+    // Starts a game and the update thread.
+    void onShow() override;
+    // Samples keyboard and mouse; buttons run their click handlers from here.
+    void onFrameBegin() override;
+    void onFrameEnd() override;
+    void draw(vek::gui::DrawContext& context) override;
+    void render(sf::RenderWindow& window) override;
+
+    // One tick of the tick timer (the number is not used): one game step, three while the
+    // speed button is latched, then the buttons that follow the game's state.
+    void onTick(std::uint64_t tick);
+
+    // Click handlers; each takes the game lock.
+    bool onWaveButton(int);
+    bool onSpeedButton(int);
+    // entry is the shop entry whose button was clicked; false for anything that is not one.
+    bool onShopButton(vek::core::IObject* entry);
+    bool onUpgradeButton(int);
+    bool onSellButton(int);
+
+    // Read-only views of the screen's state. Take gameMutex() while the update thread runs.
+    std::mutex& gameMutex() { return m_gameMutex; }
+    const zelmo::cmn::Game& game() const { return m_game; }
+    const vek::gui::CButton& waveButton() const { return *m_waveButton; }
+    const vek::gui::CButton& speedButton() const { return *m_speedButton; }
+    const vek::gui::CButton& upgradeButton() const { return *m_upgradeButton; }
+    const vek::gui::CButton& sellButton() const { return *m_sellButton; }
+    const CustomTextView& infoView() const { return *m_infoView; }
+    const vek::gui::CLabel& livesLabel() const { return m_livesLabel; }
+    const vek::gui::CLabel& cashLabel() const { return m_cashLabel; }
+    const vek::gui::CLabel& levelLabel() const { return m_levelLabel; }
+    const SidePanel& sidePanel() const { return m_sidePanel; }
+    const std::list<DynamicButton>& shopButtons() const { return m_shopButtons; }
+    const DynamicButton* selectedShopItem() const { return m_selectedShopItem; }
+    const std::shared_ptr<zelmo::cmn::Tower>& selectedTower() const { return m_selectedTower; }
+    const vek::gui::MouseState& mouse() const { return m_mouse; }
+    // Ticks run and game steps made since the screen was built.
+    std::uint64_t ticksRun() const { return m_ticksRun.load(); }
+    std::uint64_t stepsRun() const { return m_stepsRun.load(); }
+
+private:
+    void updateLoop();
+    // A new game on the resource manager's map; without one the screen stays up and says so.
+    void newGame();
+
+    // Sidebar and status row (game lock held).
+    void showShop();
+    void showTowerPanel();
+    void refreshWaveButton();
+    void updateStatusRow();
+    void refreshSidebar();
+    std::shared_ptr<vek::gui::CLabel> makeHeading(const std::wstring& caption) const;
+
+    // Texts of the info box (game lock held).
+    void showHelpText();
+    void showTowerKindInfo(const zelmo::cmn::TowerKind& kind);
+    void showSelectedTowerInfo();
+    void beginInfoText();
+    void appendInfo(const sf::Color& color, unsigned size, const std::wstring& text);
+
+    // Map interaction (game lock held, map present).
+    sf::Vector2i tileUnderCursor() const;
+    void selectTowerOnMap();
+    void drawPlacement(vek::gui::DrawContext& context);
+    void endPlacement();
+    void drawMissingMap(vek::gui::DrawContext& context);
+
+    std::mutex m_gameMutex;
+    zelmo::cmn::Game m_game;
+    vek::cmn::TickTimerServer m_tickTimer;
+    std::thread m_updateThread;
+    std::atomic<bool> m_stopUpdate{false};
+    vek::gui::CEngineGUI* m_gui;
+    vek::gui::DrawContext m_drawContext;
+    vek::gui::MouseState m_mouse;
+    std::list<DynamicButton> m_shopButtons;
+    DynamicButton* m_selectedShopItem = nullptr;
+    std::shared_ptr<vek::gui::CButton> m_waveButton;
+    std::shared_ptr<vek::gui::CButton> m_speedButton;
+    std::shared_ptr<zelmo::cmn::Tower> m_shownTower;
+    std::shared_ptr<zelmo::cmn::Tower> m_selectedTower;
+    vek::gui::CLabel m_livesLabel;
+    vek::gui::CLabel m_cashLabel;
+    vek::gui::CLabel m_levelLabel;
+    std::shared_ptr<vek::gui::CButton> m_sellButton;
+    std::shared_ptr<vek::gui::CButton> m_upgradeButton;
+    std::shared_ptr<CustomTextView> m_infoView;
+    std::atomic<bool> m_sidebarDirty{false};
+    SidePanel m_sidePanel;
+
+    // Where the cursor is read at every frame begin.
+    std::function<sf::Vector2i()> m_cursor;
+    bool m_runUpdateThread;
+    // Shown in the map area when no map could be had.
+    vek::gui::CLabel m_missingMapLabel;
+    vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr m_resources;
+    vek::cmn::LogChannel m_log;
+    std::atomic<std::uint64_t> m_ticksRun{0};
+    std::atomic<std::uint64_t> m_stepsRun{0};
+    int m_framesBegun = 0;
+};

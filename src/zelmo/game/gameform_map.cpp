@@ -1,0 +1,111 @@
+// What the player does on the game screen's map: selecting towers and placing new ones.
+
+#include "zelmo/game/gameform.hpp"
+
+#include "vek/common/textutils.hpp"
+#include "vek/wrp/keyboard.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+namespace {
+
+const sf::Color kCanBuild(0, 255, 0, 92);
+const sf::Color kCannotBuild(255, 0, 0, 92);
+const sf::Color kMessageColor(255, 255, 255, 255);
+constexpr unsigned kMessageSize = 24;
+// The map area the message is centred in: the part left of the sidebar and above the status row.
+const sf::FloatRect kMapArea(0, 0, 1056, 720);
+
+bool shiftHeld()
+{
+    return vek::wrp::Keyboard::isKeyDown(vek::wrp::Keyboard::kLShift) ||
+           vek::wrp::Keyboard::isKeyDown(vek::wrp::Keyboard::kRShift);
+}
+
+}  // namespace
+
+sf::Vector2i GameForm::tileUnderCursor() const
+{
+    const sf::Vector2f p = m_mouse.guiPosition();
+    return m_game.map()->pixelToTile(static_cast<int>(p.x), static_cast<int>(p.y));
+}
+
+void GameForm::selectTowerOnMap()
+{
+    if (m_selectedShopItem || tileUnderCursor().x < 0) {
+        return;
+    }
+    if (m_mouse.clicked(sf::Mouse::Right)) {
+        m_selectedTower.reset();
+    } else if (m_mouse.clicked(sf::Mouse::Left)) {
+        const sf::Vector2f p = m_mouse.guiPosition();
+        m_selectedTower = m_game.map()->towerAt(p.x, p.y);
+    }
+}
+
+void GameForm::endPlacement()
+{
+    m_selectedShopItem->button()->setLatched(false);
+    m_selectedShopItem = nullptr;
+    showHelpText();
+}
+
+void GameForm::drawPlacement(vek::gui::DrawContext& context)
+{
+    if (!m_selectedShopItem) {
+        return;
+    }
+    const sf::Vector2i tile = tileUnderCursor();
+    if (tile.x < 0) {
+        return;
+    }
+    if (m_mouse.pressed(sf::Mouse::Right)) {
+        endPlacement();
+        return;
+    }
+    // A copy: building or ending the placement below may not leave the entry in place.
+    const zelmo::cmn::TowerKind kind = m_selectedShopItem->kind();
+    zelmo::cmn::Map& map = *m_game.map();
+    const bool buildable = map.canBuildTower(tile.x, tile.y);
+    const bool affordable = kind.price >= 0 && static_cast<std::uint64_t>(kind.price) <= m_game.cash();
+
+    const sf::Vector2f corner(static_cast<float>(tile.x * zelmo::cmn::kTileSize),
+                              static_cast<float>(tile.y * zelmo::cmn::kTileSize));
+    sf::RectangleShape marker(sf::Vector2f(zelmo::cmn::kTileSize, zelmo::cmn::kTileSize));
+    marker.setPosition(corner);
+    marker.setFillColor(buildable && affordable ? kCanBuild : kCannotBuild);
+    context.draw(marker);
+    if (!buildable) {
+        return;
+    }
+
+    if (const std::shared_ptr<plov::cmn::Tileset> tileset = map.tileset()) {
+        tileset->drawTile(context, corner.x, corner.y, kind.tileX, kind.tileY);
+    }
+    if (const std::shared_ptr<zelmo::cmn::Tower> preview = m_game.createTower(kind.kind)) {
+        const float half = zelmo::cmn::kTileSize / 2.0f;
+        preview->setPosition(corner.x + half, corner.y + half);
+        preview->drawRange(context);
+    }
+    if (m_mouse.clicked(sf::Mouse::Left)) {
+        m_game.buildTower(kind, tile.x, tile.y);
+        // Shift keeps the kind chosen for more towers; without it one click ends the placement,
+        // built or not.
+        if (!shiftHeld()) {
+            endPlacement();
+        }
+    }
+}
+
+void GameForm::drawMissingMap(vek::gui::DrawContext& context)
+{
+    m_missingMapLabel.setCaption(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(kMapPath) + L"”.");
+    m_missingMapLabel.characterSize().set(kMessageSize);
+    m_missingMapLabel.color().set(kMessageColor);
+    m_missingMapLabel.setAlignment(vek::gui::CLabel::Center);
+    m_missingMapLabel.setPosition(
+        sf::Vector2f(kMapArea.left, kMapArea.top + kMapArea.height / 2 - kMessageSize));
+    m_missingMapLabel.setSize(sf::Vector2f(kMapArea.width, kMessageSize * 2.0f));
+    m_missingMapLabel.draw(context);
+}

@@ -1,0 +1,221 @@
+// The sidebar of the game screen (shop and selected-tower panel), its buttons and the status row.
+
+#include "zelmo/game/gameform.hpp"
+
+#include "vek/common/textutils.hpp"
+
+namespace {
+
+const sf::FloatRect kSidebarRect(1056, 0, 224, 768);
+constexpr float kHeadingHeight = 30;
+constexpr float kWideButtonHeight = 30;
+constexpr float kShopButtonHeight = 54;
+constexpr unsigned kHeadingSize = 24;
+const sf::Vector2f kInfoViewSize(200, 400);
+
+constexpr float kStatusRowY = 728;
+constexpr unsigned kStatusSize = 24;
+
+template <typename Handler>
+void replaceClickHandler(vek::gui::CButton& button, Handler handler)
+{
+    button.clickEvent->clear();
+    button.clickEvent->push_back(std::move(handler));
+}
+
+}  // namespace
+
+std::shared_ptr<vek::gui::CLabel> GameForm::makeHeading(const std::wstring& caption) const
+{
+    auto label = std::make_shared<vek::gui::CLabel>();
+    label->setHeight(kHeadingHeight);
+    label->setCaption(caption);
+    label->setAlignment(vek::gui::CLabel::Center);
+    label->characterSize().set(kHeadingSize);
+    return label;
+}
+
+void GameForm::showShop()
+{
+    m_sidePanel.frame()->setRect(kSidebarRect);
+    m_sidePanel.clear();
+    // The entries go with the list; a placement cannot outlive its entry.
+    m_selectedShopItem = nullptr;
+    m_shopButtons.clear();
+
+    replaceClickHandler(*m_waveButton, vek::gui::ClickHandler(this, &GameForm::onWaveButton, 0));
+    m_waveButton->setHeight(kWideButtonHeight);
+    m_waveButton->setLatched(false);
+    m_sidePanel.add(m_waveButton);
+
+    replaceClickHandler(*m_speedButton, vek::gui::ClickHandler(this, &GameForm::onSpeedButton, 0));
+    m_speedButton->setHeight(kWideButtonHeight);
+    m_sidePanel.add(m_speedButton);
+
+    m_sidePanel.add(makeHeading(L"Sklep"));
+
+    for (const zelmo::cmn::TowerKind& kind : m_game.towerKinds()) {
+        m_shopButtons.emplace_back(std::make_shared<vek::gui::CButton>(), kind);
+        DynamicButton* entry = &m_shopButtons.back();
+        vek::gui::CButton& button = *entry->button();
+        button.setHeight(kShopButtonHeight);
+        button.setCaption(kind.name + L"\nKoszt: " + vek::cmn::toWStringFixed(0, kind.price) + L"$");
+        button.setLatched(false);
+        // The handler's int argument cannot hold an address; the entry is bound in the callable.
+        replaceClickHandler(button,
+                            vek::gui::ClickHandler([this, entry](int) { return onShopButton(entry); }, 0));
+        m_sidePanel.add(entry->button());
+    }
+
+    m_infoView->setSize(kInfoViewSize);
+    m_sidePanel.add(m_infoView);
+    showHelpText();
+}
+
+void GameForm::showTowerPanel()
+{
+    m_sidePanel.clear();
+    m_sidePanel.add(m_waveButton);
+    m_sidePanel.add(m_speedButton);
+    if (!m_selectedTower) {
+        return;
+    }
+    m_sidePanel.add(makeHeading(L"Wybrana wieża"));
+
+    replaceClickHandler(*m_upgradeButton, vek::gui::ClickHandler(this, &GameForm::onUpgradeButton, 0));
+    m_upgradeButton->setCaption(L"Modernizuj wieżę\nKoszt: " +
+                                vek::cmn::toWString(m_selectedTower->upgradeCost()) + L"$");
+    m_upgradeButton->setHeight(kShopButtonHeight);
+    // The next tick enables it when the cash suffices.
+    m_upgradeButton->setEnabled(false);
+    m_sidePanel.add(m_upgradeButton);
+
+    auto spacer = std::make_shared<vek::gui::CLabel>();
+    spacer->setHeight(kHeadingHeight);
+    m_sidePanel.add(spacer);
+
+    replaceClickHandler(*m_sellButton, vek::gui::ClickHandler(this, &GameForm::onSellButton, 0));
+    m_sellButton->setCaption(L"Sprzedaj wieżę\nZwrot: " + vek::cmn::toWString(m_selectedTower->sellValue()) +
+                             L"$");
+    m_sellButton->setHeight(kShopButtonHeight);
+    m_sidePanel.add(m_sellButton);
+
+    m_infoView->setSize(kInfoViewSize);
+    m_sidePanel.add(m_infoView);
+    showSelectedTowerInfo();
+}
+
+void GameForm::refreshSidebar()
+{
+    if (m_selectedTower == m_shownTower && !m_sidebarDirty.load()) {
+        return;
+    }
+    m_shownTower = m_selectedTower;
+    if (m_selectedTower) {
+        showTowerPanel();
+    } else {
+        showShop();
+    }
+    m_sidebarDirty.store(false);
+}
+
+void GameForm::refreshWaveButton()
+{
+    const bool over = m_game.isGameOver();
+    m_waveButton->setEnabled(over || m_game.canStartWave());
+    if (over) {
+        m_waveButton->setCaption(L"Rozpocznij nową grę");
+    } else if (m_game.hasStarted()) {
+        m_waveButton->setCaption(L"Uruchom następną falę");
+    } else {
+        m_waveButton->setCaption(L"Uruchom pierwszą falę");
+    }
+}
+
+void GameForm::updateStatusRow()
+{
+    struct Row
+    {
+        vek::gui::CLabel& label;
+        float x;
+        std::wstring caption;
+    };
+    const Row rows[] = {
+        {m_livesLabel, 10, L"Pozostałe życia: " + vek::cmn::toWString(m_game.lives())},
+        {m_cashLabel, 450, L"Gotówka: " + vek::cmn::toWString(m_game.cash()) + L"$"},
+        {m_levelLabel, 900, L"Poziom: " + vek::cmn::toWString(m_game.waveNumber())},
+    };
+    for (const Row& row : rows) {
+        row.label.setPosition(sf::Vector2f(row.x, kStatusRowY));
+        row.label.characterSize().set(kStatusSize);
+        row.label.setCaption(row.caption);
+    }
+}
+
+bool GameForm::onWaveButton(int)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    if (m_game.isGameOver()) {
+        newGame();
+        m_selectedTower.reset();
+        return false;
+    }
+    if (m_game.canStartWave()) {
+        m_game.nextWave();
+        return true;
+    }
+    return false;
+}
+
+bool GameForm::onSpeedButton(int)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    m_speedButton->setLatched(!m_speedButton->isLatched());
+    m_speedButton->setCaption(m_speedButton->isLatched() ? L"Zmniejsz szybkość gry"
+                                                         : L"Zwiększ szybkość gry");
+    return true;
+}
+
+bool GameForm::onShopButton(vek::core::IObject* entry)
+{
+    auto* chosen = dynamic_cast<DynamicButton*>(entry);
+    if (!chosen) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    const bool wasLatched = chosen->button()->isLatched();
+    for (DynamicButton& other : m_shopButtons) {
+        other.button()->setLatched(false);
+    }
+    if (wasLatched) {
+        m_selectedShopItem = nullptr;
+        showHelpText();
+    } else {
+        chosen->button()->setLatched(true);
+        m_selectedShopItem = chosen;
+        showTowerKindInfo(chosen->kind());
+    }
+    return true;
+}
+
+bool GameForm::onUpgradeButton(int)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    if (!m_selectedTower || !m_game.upgradeTower(m_selectedTower)) {
+        return false;
+    }
+    // Rebuilt with the new cost by this frame's draw pass (handlers run before drawing).
+    m_sidebarDirty.store(true);
+    return true;
+}
+
+bool GameForm::onSellButton(int)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    if (!m_selectedTower) {
+        return false;
+    }
+    m_game.sellTower(m_selectedTower);
+    m_selectedTower.reset();
+    return true;
+}

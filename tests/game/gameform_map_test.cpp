@@ -1,0 +1,178 @@
+#include "infotext.hpp"
+#include "screenfixture.hpp"
+#include "support/colors.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using zelmo::test::plainText;
+using zelmo::test::ScreenTest;
+
+namespace {
+
+// Tiles of the game's map: two beside the route's first stretch, one on the route.
+const sf::Vector2i kBuildable(3, 1);
+const sf::Vector2i kBuildable2(4, 1);
+const sf::Vector2i kBuildable3(5, 1);
+const sf::Vector2i kOnRoute(3, 2);
+
+const sf::Color kGreenMark(0, 255, 0, 92);
+const sf::Color kRedMark(255, 0, 0, 92);
+
+// What alpha blending the mark over the colour gives.
+sf::Color blend(sf::Color under, sf::Color mark)
+{
+    const auto mix = [&](int a, int b) {
+        return static_cast<int>((b * mark.a + a * (255 - mark.a)) / 255);
+    };
+    return sf::Color(mix(under.r, mark.r), mix(under.g, mark.g), mix(under.b, mark.b));
+}
+
+bool near(sf::Color a, sf::Color b)
+{
+    return std::abs(a.r - b.r) <= 2 && std::abs(a.g - b.g) <= 2 && std::abs(a.b - b.b) <= 2;
+}
+
+}  // namespace
+
+class MapScreen : public ScreenTest
+{
+protected:
+    void choose(std::size_t row) { clickControl(*shopEntry(row).button()); }
+    bool placing() const { return m_form->selectedShopItem() != nullptr; }
+    bool helpShown() const { return plainText(m_form->infoView()).rfind(L"Zelmo\n", 0) == 0; }
+
+    // The pixel just inside the tile's top-left corner, as the last frame drew it.
+    sf::Color cornerOf(sf::Vector2i tile)
+    {
+        return zelmo::test::snapshot(m_window).getPixel(static_cast<unsigned>(tile.x * 48 + 2),
+                                                        static_cast<unsigned>(tile.y * 48 + 2));
+    }
+    void hoverTile(sf::Vector2i tile) { moveTo(tile.x * 48 + 24, tile.y * 48 + 24); }
+};
+
+TEST_F(MapScreen, PreviewMarksTheTileGreenWhereATowerCanBeBoughtAndRedElsewhere)
+{
+    const struct
+    {
+        const char* what;
+        std::size_t row;
+        sf::Vector2i tile;
+        sf::Color mark;
+    } cases[] = {
+        {"buildable and affordable", 0, kBuildable, kGreenMark},
+        {"on the route", 0, kOnRoute, kRedMark},
+        {"buildable, 175 with 100 in cash", 3, kBuildable, kRedMark},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        hoverTile(c.tile);
+        const sf::Color bare = cornerOf(c.tile);
+        choose(c.row);
+        ASSERT_TRUE(placing());
+        hoverTile(c.tile);
+        const sf::Color marked = cornerOf(c.tile);
+        EXPECT_TRUE(near(marked, blend(bare, c.mark)))
+            << int(marked.r) << "," << int(marked.g) << "," << int(marked.b) << " over " << int(bare.r) << ","
+            << int(bare.g) << "," << int(bare.b);
+        choose(c.row);
+        ASSERT_FALSE(placing());
+    }
+}
+
+TEST_F(MapScreen, ABuildEndsThePlacementUnlessShiftIsHeld)
+{
+    choose(0);
+    clickTile(kOnRoute.x, kOnRoute.y);
+    EXPECT_TRUE(placing()) << "a click where no tower can stand changes nothing";
+    EXPECT_EQ(game().cash(), 100u);
+
+    clickTile(kBuildable.x, kBuildable.y);
+    EXPECT_EQ(game().cash(), 50u);
+    ASSERT_TRUE(map().towerAtTile(kBuildable.x, kBuildable.y));
+    EXPECT_FALSE(placing());
+    EXPECT_FALSE(shopEntry(0).button()->isLatched());
+    EXPECT_TRUE(helpShown());
+    EXPECT_FALSE(m_form->selectedTower()) << "building selects nothing";
+
+    // With Shift held the kind stays chosen; the click after Shift is let go ends the placement
+    // even though the cash no longer suffices.
+    choose(0);
+    m_shift = true;
+    clickTile(kBuildable2.x, kBuildable2.y);
+    EXPECT_TRUE(placing());
+    EXPECT_TRUE(shopEntry(0).button()->isLatched());
+    EXPECT_EQ(game().cash(), 0u);
+    m_shift = false;
+    clickTile(kBuildable3.x, kBuildable3.y);
+    EXPECT_FALSE(placing());
+    EXPECT_EQ(map().towerAtTile(kBuildable3.x, kBuildable3.y), nullptr);
+    EXPECT_TRUE(map().towerAtTile(kBuildable2.x, kBuildable2.y));
+}
+
+TEST_F(MapScreen, RightButtonCancelsThePlacementOnlyOverTheMap)
+{
+    choose(1);
+    click(1100, 700, sf::Mouse::Right);
+    EXPECT_TRUE(placing()) << "outside the map the right button does nothing";
+
+    // The press alone cancels, over a tile that cannot take a tower as well.
+    hoverTile(kOnRoute);
+    setButton(sf::Mouse::Right, true);
+    frame();
+    EXPECT_FALSE(placing());
+    EXPECT_FALSE(shopEntry(1).button()->isLatched());
+    EXPECT_TRUE(helpShown());
+    setButton(sf::Mouse::Right, false);
+    frame();
+}
+
+TEST_F(MapScreen, SelectionClicksAreIgnoredWhilePlacing)
+{
+    choose(0);
+    clickTile(kBuildable.x, kBuildable.y);
+    ASSERT_TRUE(map().towerAtTile(kBuildable.x, kBuildable.y));
+
+    choose(0);
+    clickTile(kBuildable.x, kBuildable.y);
+    EXPECT_FALSE(m_form->selectedTower());
+    EXPECT_TRUE(placing()) << "an occupied tile takes no tower, so the placement goes on";
+    EXPECT_EQ(game().cash(), 50u);
+}
+
+class MissingMapScreen : public ScreenTest
+{
+protected:
+    void SetUp() override { startScreen(false); }
+};
+
+TEST_F(MissingMapScreen, ScreenStaysUpAndSaysWhichMapIsMissing)
+{
+    EXPECT_FALSE(game().map());
+    for (int i = 0; i < 3; ++i) {
+        tick();
+        frame();
+    }
+    const sf::Image image = zelmo::test::snapshot(m_window);
+    EXPECT_EQ(image.getPixel(100, 100), sf::Color(119, 119, 119));
+    // The message: white text in the middle of the map area.
+    EXPECT_GT(zelmo::test::countColor(image, sf::IntRect(0, 330, 1056, 60), sf::Color::White), 100);
+    EXPECT_EQ(image.getPixel(1058, 700), sf::Color(204, 204, 204)) << "the sidebar is drawn";
+
+    // Without lives the wave button offers a new game; trying it again finds no map again.
+    EXPECT_EQ(m_form->waveButton().getCaption(), L"Rozpocznij nową grę");
+    clickControl(m_form->waveButton());
+    clickControl(*shopEntry(0).button());
+    clickTile(kBuildable.x, kBuildable.y);
+    tick();
+    EXPECT_FALSE(game().map());
+
+    m_form.reset();
+    m_resources.reset();
+    int reports = 0;
+    for (const std::string& line : m_log.finishTexts()) {
+        reports += line == "[ERROR, Zelmo] Nie udało się wczytać mapy „zelmo/zelmo_map.xml”." ? 1 : 0;
+    }
+    EXPECT_EQ(reports, 2);
+}

@@ -1,0 +1,65 @@
+#include "screenfixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+// The screen with its real update thread: ticks arrive from the thread while the main thread
+// draws and clicks (run under ThreadSanitizer by ./test.sh --tsan).
+class ThreadedGameScreen : public zelmo::test::ScreenTest
+{
+protected:
+    void SetUp() override {}
+
+    void startThreaded()
+    {
+        m_resources->registerExtension<sf::Font>("TTF", {});
+        m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
+        m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        m_resources->loadPackage(zelmo::test::builtPackage());
+        GameForm::Seams seams;
+        seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
+            return b == sf::Mouse::Left && m_left;
+        };
+        seams.mouse.clock = [this] {
+            return m_micros;
+        };
+        seams.mouse.cursor = [this] {
+            return m_pointer;
+        };
+        seams.mouse.screenToClient = [](const sf::Vector2i& p) {
+            return p;
+        };
+        m_form = std::make_unique<GameForm>(&m_gui, seams);
+        m_form->onShow();
+    }
+
+    // Frames until the condition holds or five seconds have passed.
+    template <typename Condition>
+    bool framesUntil(Condition condition)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            frame();
+            std::lock_guard<std::mutex> lock(m_form->gameMutex());
+            if (condition()) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(ThreadedGameScreen, UpdateThreadRunsTheGameWhileTheMainThreadDraws)
+{
+    startThreaded();
+    ASSERT_TRUE(framesUntil([&] { return m_form->ticksRun() >= 3; }));
+    clickControl(m_form->waveButton());
+    clickControl(m_form->speedButton());
+    ASSERT_TRUE(framesUntil([&] { return game().enemies().size() >= 2; }));
+    EXPECT_GT(m_form->stepsRun(), m_form->ticksRun()) << "triple speed took effect";
+
+    // Destruction stops and joins the thread before the game goes.
+    m_form.reset();
+}

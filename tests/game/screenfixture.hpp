@@ -1,0 +1,169 @@
+#pragma once
+
+#include "support/guidefaults.hpp"
+#include "support/logcapture.hpp"
+#include "support/pixels.hpp"
+#include "vek/common/resmanager.hpp"
+#include "vek/core/weaksingleton.hpp"
+#include "vek/gui/cenginegui.hpp"
+#include "vek/wrp/keyboard.hpp"
+#include "zelmo/game/gameform.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zelmo::test {
+
+// The built data package: the game's map, pictures and font.
+inline std::string builtPackage()
+{
+    return std::string(ZELMO_BINARY_DIR) + "/zelmo.dat";
+}
+
+// The game screen on a real 1280 x 768 window with the game's data, driven frame by frame
+// from the test: the pointer, its buttons, the mouse clock, the Shift keys and the ticks are
+// the test's. No update thread runs; tick() plays one tick of the timer.
+class ScreenTest : public testing::Test
+{
+protected:
+    using Resources = vek::core::WeakSingleton<vek::cmn::ResManager>;
+
+    void SetUp() override { startScreen(true); }
+
+    void TearDown() override
+    {
+        m_form.reset();
+        vek::wrp::Keyboard::instance().setKeyPoll(vek::wrp::Keyboard::systemKeyPoll);
+    }
+
+    // Builds the screen and shows it; withPackage false leaves the resource manager empty.
+    void startScreen(bool withPackage)
+    {
+        m_resources->registerExtension<sf::Font>("TTF", {});
+        m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
+        m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        if (withPackage) {
+            m_resources->loadPackage(builtPackage());
+        }
+        vek::wrp::Keyboard::instance().setKeyPoll([this](int key) {
+            return m_shift && (key == vek::wrp::Keyboard::kLShift || key == vek::wrp::Keyboard::kRShift);
+        });
+        GameForm::Seams seams;
+        seams.updateThread = false;
+        seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
+            return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
+        };
+        seams.mouse.clock = [this] {
+            return m_micros;
+        };
+        seams.mouse.cursor = [this] {
+            return m_pointer;
+        };
+        seams.mouse.screenToClient = [](const sf::Vector2i& p) {
+            return p;
+        };
+        m_form = std::make_unique<GameForm>(&m_gui, seams);
+        m_form->onShow();
+    }
+
+    // One frame as the frame loop runs it, 20 ms after the previous one.
+    void frame()
+    {
+        m_micros += 20000;
+        m_form->onFrameBegin();
+        m_form->onFrameEnd();
+        m_form->render(m_window);
+    }
+
+    void moveTo(int x, int y)
+    {
+        m_pointer = sf::Vector2i(x, y);
+        frame();
+    }
+
+    // A press and, a frame later, a release of the button over (x, y), with the window's
+    // events, as a person's click arrives.
+    void click(int x, int y, sf::Mouse::Button button = sf::Mouse::Left)
+    {
+        moveTo(x, y);
+        setButton(button, true);
+        frame();
+        setButton(button, false);
+        frame();
+    }
+
+    void clickTile(int tx, int ty, sf::Mouse::Button button = sf::Mouse::Left)
+    {
+        click(tx * zelmo::cmn::kTileSize + 24, ty * zelmo::cmn::kTileSize + 24, button);
+    }
+
+    // Clicks the middle of a control.
+    void clickControl(const vek::gui::TControl& control)
+    {
+        const sf::FloatRect r = control.getRect();
+        click(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+    }
+
+    void setButton(sf::Mouse::Button button, bool down)
+    {
+        (button == sf::Mouse::Left ? m_left : m_right) = down;
+        sf::Event event;
+        event.type = down ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+        event.mouseButton.button = button;
+        event.mouseButton.x = m_pointer.x;
+        event.mouseButton.y = m_pointer.y;
+        m_form->onEvent(event);
+    }
+
+    void tick(int count = 1)
+    {
+        for (int i = 0; i < count; ++i) {
+            m_form->onTick(0);
+        }
+    }
+
+    // Ticks until the condition holds; false when it did not within the limit.
+    template <typename Condition>
+    bool tickUntil(Condition condition, int limit = 100000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) {
+                return true;
+            }
+            tick();
+        }
+        return condition();
+    }
+
+    const zelmo::cmn::Game& game() const { return m_form->game(); }
+    zelmo::cmn::Map& map() const { return *m_form->game().map(); }
+
+    // The shop entry of the given row of the shop table.
+    const DynamicButton& shopEntry(std::size_t row) const
+    {
+        auto it = m_form->shopButtons().begin();
+        std::advance(it, static_cast<std::ptrdiff_t>(row));
+        return *it;
+    }
+
+    LogCapture m_log;
+    Resources::Ptr m_resources{vek::core::acquire};
+    GuiDefaultsGuard m_defaults;
+    sf::RenderWindow m_window{sf::VideoMode(1280, 768), "game screen test", sf::Style::Titlebar};
+    vek::gui::CEngineGUI m_gui{&m_window};
+    sf::Vector2i m_pointer{-100, -100};
+    bool m_left = false;
+    bool m_right = false;
+    bool m_shift = false;
+    std::int64_t m_micros = 1000000;
+    std::unique_ptr<GameForm> m_form;
+};
+
+}  // namespace zelmo::test
