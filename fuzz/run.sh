@@ -36,6 +36,10 @@ cmake -S . -B "$builddir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWit
     -DZELMO_FUZZ=ON -DZELMO_BUILD_TESTS=OFF -DZELMO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$builddir" -j"$(nproc)" --target "${targets[@]/#/fuzz-}"
 
+# The package target loads textures, which need a GL context and so an X display.
+. scripts/xvfb.sh
+zelmo_start_xvfb
+
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
@@ -55,7 +59,8 @@ stat() {
 failed=0
 summary=()
 for target in "${targets[@]}"; do
-    work="$builddir/fuzz-runs/$target"
+    # Absolute: a target may change its working directory.
+    work="$PWD/$builddir/fuzz-runs/$target"
     rm -rf "$work"
     mkdir -p "$work/corpus" "$work/artifacts"
     # Scratch files of the target (archives written from the inputs) go to a memory file system
@@ -65,7 +70,7 @@ for target in "${targets[@]}"; do
     args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1
         -artifact_prefix="$work/artifacts/")
     if [ -f "fuzz/$target.dict" ]; then
-        args+=(-dict="fuzz/$target.dict")
+        args+=(-dict="$PWD/fuzz/$target.dict")
     fi
     echo "== fuzz-$target for ${seconds}s"
     status=0
