@@ -132,7 +132,7 @@ void BM_DrawTowerText(benchmark::State& state)
     screen.target.display();
     state.counters["items"] = static_cast<double>(screen.view.content().entries().size());
 }
-BENCHMARK(BM_DrawTowerText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTowerText)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 // What the game does every frame while a tower is selected: write the text again, then draw.
 void BM_RewriteAndDrawTowerText(benchmark::State& state)
@@ -145,7 +145,7 @@ void BM_RewriteAndDrawTowerText(benchmark::State& state)
     }
     screen.target.display();
 }
-BENCHMARK(BM_RewriteAndDrawTowerText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewriteAndDrawTowerText)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 void BM_DrawHelpText(benchmark::State& state)
 {
@@ -158,7 +158,7 @@ void BM_DrawHelpText(benchmark::State& state)
     screen.target.display();
     state.counters["items"] = static_cast<double>(screen.view.content().entries().size());
 }
-BENCHMARK(BM_DrawHelpText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawHelpText)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "zelmo/libzelmo-common/game.hpp"
 
+#include "vek/common/resmanager.hpp"
+#include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
 #include "zelmo/libzelmo-common/towerchainlaser.hpp"
 #include "zelmo/libzelmo-common/towerslow.hpp"
@@ -64,6 +66,12 @@ std::vector<TowerKind> shopTable()
 }  // namespace
 
 Game::Game() : m_towerKinds(shopTable()) {}
+
+bool Game::newGame()
+{
+    vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
+    return newGame(resources->get<Map>(kMapPath));
+}
 
 bool Game::newGame(vek::core::CheckedPtr<Map> map)
 {

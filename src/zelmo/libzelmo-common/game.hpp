@@ -21,12 +21,16 @@ class Game
 public:
     static constexpr std::uint64_t kStartCash = 100;
     static constexpr std::int32_t kStartLives = 10;
+    // The map every game is played on; the resource manager hands out the same cached map each time.
+    static constexpr const char* kMapPath = "zelmo/zelmo_map.xml";
 
     // Builds the shop table and the wave generator; newGame() must run before anything else.
     Game();
 
-    // Starts a game on the given map (the one the resource manager hands out for the game's map
-    // file). False, with the map reference left empty, when there is no map.
+    // Starts a game on the map the resource manager gives for kMapPath. False, with the map
+    // reference left empty, when there is no map.
+    bool newGame();
+    // The same on a map obtained elsewhere (tools and tests).
     bool newGame(vek::core::CheckedPtr<Map> map);
     void nextWave();
     // One step of dt seconds: towers, then waves, then enemies.
