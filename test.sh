@@ -41,5 +41,11 @@ if [ "$builddir" = build-asan ] && [ -e "$swrast" ]; then
     export ASAN_OPTIONS="verify_asan_link_order=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 fi
 
+# Mesa's software renderer draws on worker threads that ThreadSanitizer cannot see synchronise;
+# with no worker threads it draws on the calling thread and reports only what is ours.
+if [ "$builddir" = build-tsan ]; then
+    export LP_NUM_THREADS=0
+fi
+
 cd "$builddir"
 ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}"

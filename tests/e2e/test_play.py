@@ -114,7 +114,7 @@ class Towers(PlayTest):
         z.move(window, 600, 400)
         when, cash_50 = z.wait_for_area(window, CASH_AREA, changed_from=cash_100)
         self.assertIsNotNone(when, "the cash did not change")
-        self.assertNotEqual(z.area(window, tile_area(BUILDABLE[0])), bare[0], "no tower sprite")
+        self.assertTrue(z.area(window, tile_area(BUILDABLE[0])) != bare[0], "no tower sprite")
 
         # With Shift held the kind stays chosen for a second tower.
         z.click(window, *SHOP[0])
@@ -136,7 +136,7 @@ class Towers(PlayTest):
         self.assertIsNotNone(when, "the preview stayed after a right click")
         z.click_tile(window, *BUILDABLE[2])
         time.sleep(0.2)
-        self.assertEqual(z.area(window, CASH_AREA), cash_0)
+        self.assertTrue(z.area(window, CASH_AREA) == cash_0, "a tower was bought after the placement ended")
 
         # Selecting a tower shows its panel: the info box now starts where the shop's third
         # entry was.
@@ -164,19 +164,20 @@ class WholeGame(PlayTest):
         z.click(window, *SPEED_BUTTON)
         z.click(window, *WAVE_BUTTON)
         self.assertIsNotNone(game.wait_for_line("New wave: hp: 55"))
-        _, running = z.wait_for_area(window, WAVE_BUTTON_AREA, changed_from=first_wave, timeout=3)
+        # The button greys out while the wave runs.
+        _, running = z.wait_for_steady_area(window, WAVE_BUTTON_AREA, changed_from=first_wave, timeout=5)
         # Without towers ten enemies reach the end within the first wave: about 41 s of game
-        # time, under 14 s at triple speed.
-        over, new_game = z.wait_for_area(window, WAVE_BUTTON_AREA, changed_from=running, timeout=30, poll=0.2)
+        # time, under 14 s at triple speed. Then the button offers a new game.
+        over, new_game = z.wait_for_steady_area(window, WAVE_BUTTON_AREA, changed_from=running, timeout=40)
         self.assertIsNotNone(over, "the game did not end")
-        self.assertNotEqual(new_game, first_wave)
-        self.assertNotEqual(z.area(window, LIVES_AREA), lives_10)
+        self.assertTrue(new_game != first_wave, "the wave button still offers the first wave")
+        self.assertTrue(z.area(window, LIVES_AREA) != lives_10, "the lives are still 10")
 
         z.click(window, *WAVE_BUTTON)
         when, _ = z.wait_for_area(window, LIVES_AREA, equal_to=lives_10, timeout=3)
         self.assertIsNotNone(when, "a new game did not bring the lives back")
-        self.assertEqual(z.area(window, CASH_AREA), cash_100)
-        self.assertEqual(z.area(window, WAVE_BUTTON_AREA), first_wave)
+        self.assertTrue(z.area(window, CASH_AREA) == cash_100, "the cash is not 100 again")
+        self.assertTrue(z.area(window, WAVE_BUTTON_AREA) == first_wave, "the wave button does not offer the first wave")
         self.assertEqual([line for _, line in game.lines() if line.startswith("New wave:")], ["New wave: hp: 55"])
 
         # The new game plays: its first wave is wave one again.

@@ -271,6 +271,24 @@ def wait_for_area(window_id, rect, changed_from=None, equal_to=None, timeout=10.
         time.sleep(poll)
 
 
+def wait_for_steady_area(window_id, rect, changed_from, timeout=10.0, settle=0.3):
+    """Polls the rectangle until it differs from changed_from and has stayed the same for settle
+    seconds (a button's pressed look, for one, lasts only a few frames); returns (time.monotonic()
+    of the first look at the steady picture, pixels), or (None, last pixels) on time-out."""
+    deadline = time.monotonic() + timeout
+    since, last = None, None
+    while True:
+        seen = area(window_id, rect)
+        now = time.monotonic()
+        if seen != last:
+            since, last = now, seen
+        elif seen != changed_from and now - since >= settle:
+            return since, seen
+        if now > deadline:
+            return None, seen
+        time.sleep(0.05)
+
+
 def _xdotool(*args):
     subprocess.run(["xdotool"] + [str(a) for a in args], check=True)
 

@@ -25,7 +25,7 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_sellButton(std::make_shared<vek::gui::CButton>()),
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
       m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
-      m_runUpdateThread(seams.updateThread), m_resources(vek::core::acquire), m_log(L"Zelmo")
+      m_runUpdateThread(seams.updateThread), m_log(L"Zelmo")
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
 }
@@ -75,10 +75,10 @@ void GameForm::onShow()
 
 void GameForm::newGame()
 {
-    if (m_game.newGame(m_resources->get<zelmo::cmn::Map>(kMapPath))) {
+    if (m_game.newGame()) {
         return;
     }
-    m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(kMapPath) + L"”.");
+    m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
 }
 
 void GameForm::updateLoop()

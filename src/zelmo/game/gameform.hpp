@@ -1,10 +1,8 @@
 #pragma once
 
 #include "vek/common/logchannel.hpp"
-#include "vek/common/resmanager.hpp"
 #include "vek/common/ticktimerserver.hpp"
 #include "vek/core/iobject.hpp"
-#include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cbutton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/clabel.hpp"
@@ -45,8 +43,6 @@ public:
         bool updateThread = true;
     };
 
-    // The map the screen asks the resource manager for at every new game.
-    static constexpr const char* kMapPath = "zelmo/zelmo_map.xml";
     // One game step: 1/60 s in single precision.
     static constexpr float kStep = 1.0f / 60.0f;
     static constexpr int kTicksPerSecond = 60;
@@ -154,7 +150,6 @@ private:
     bool m_runUpdateThread;
     // Shown in the map area when no map could be had.
     vek::gui::CLabel m_missingMapLabel;
-    vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr m_resources;
     vek::cmn::LogChannel m_log;
     std::atomic<std::uint64_t> m_ticksRun{0};
     std::atomic<std::uint64_t> m_stepsRun{0};

@@ -100,7 +100,8 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
 
 void GameForm::drawMissingMap(vek::gui::DrawContext& context)
 {
-    m_missingMapLabel.setCaption(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(kMapPath) + L"”.");
+    m_missingMapLabel.setCaption(L"Nie udało się wczytać mapy „" +
+                                 vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
     m_missingMapLabel.characterSize().set(kMessageSize);
     m_missingMapLabel.color().set(kMessageColor);
     m_missingMapLabel.setAlignment(vek::gui::CLabel::Center);

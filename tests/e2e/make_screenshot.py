@@ -1,0 +1,48 @@
+#!/usr/bin/env python3
+"""Plays the opening of a game through real input and saves what the window shows: two towers
+bought with Shift held, the first wave on its way and one tower selected. Makes the README's
+docs/screenshot.png:
+
+    xvfb-run -a -s "-screen 0 1280x1024x24" /usr/bin/python3 tests/e2e/make_screenshot.py \\
+        --zelmo build/zelmo docs/screenshot.png
+"""
+
+import sys
+import time
+
+import zelmo_e2e as z
+
+SHOP_FIRST = (1168, 136)
+WAVE_BUTTON = (1168, 19)
+TOWERS = [(3, 1), (5, 3)]
+
+
+def main():
+    args, rest = z.parse_args(sys.argv)
+    if len(rest) != 1:
+        raise SystemExit("usage: make_screenshot.py --zelmo BINARY OUT.png")
+    with z.Game(args.zelmo, args.build_dir) as game:
+        window = game.find_window()
+        z.wait_for_pixel(window, 5, 722, (119, 119, 119))
+        z.click(window, *SHOP_FIRST)
+        z.key_down("shift")
+        try:
+            for tile in TOWERS:
+                z.click_tile(window, *tile)
+        finally:
+            z.key_up("shift")
+        z.click(window, *SHOP_FIRST)  # puts the kind back
+        z.click(window, *WAVE_BUTTON)
+        time.sleep(7)
+        z.click_tile(window, *TOWERS[1])
+        z.move(window, 700, 330)
+        time.sleep(0.5)
+        z.screenshot(window, rest[0])
+        z.close_window(window)
+        status = game.wait()
+        if status != 0:
+            raise SystemExit("the game ended with status %d" % status)
+
+
+if __name__ == "__main__":
+    main()

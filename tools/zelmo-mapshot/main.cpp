@@ -1,0 +1,112 @@
+// zelmo-mapshot OUT.png: a picture of the whole map in play, drawn by the game's own drawing
+// code: a few towers of every kind and the first four waves, one of each enemy kind, on the
+// route. Run it where the game runs (beside zelmo.dat), under a display.
+#include "vek/common/loggersettings.hpp"
+#include "vek/common/resmanager.hpp"
+#include "vek/core/weaksingleton.hpp"
+#include "vek/gui/drawcontext.hpp"
+#include "vek/gui/guidefaults.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const float kStep = 1.0f / 60.0f;
+
+// Tower kind, tile and upgrades: one of each kind beside the route, some of them upgraded so
+// that their level labels differ.
+const struct
+{
+    int kind, x, y, upgrades;
+} kTowers[] = {
+    {0, 5, 3, 0}, {1, 9, 2, 1}, {2, 16, 3, 0}, {3, 10, 7, 2}, {0, 14, 10, 3}, {1, 8, 12, 0},
+};
+
+// The four waves, one of each enemy kind, start this many seconds apart: late enough that
+// each kind has a stretch of the route mostly to itself, early enough that the first is still
+// on it. The towers are built a second before the picture is taken, so that they are firing
+// but have not yet thinned the waves out.
+const float kWaveGap = 11.0f;
+const float kBeforeTowers = 5.0f;
+const float kTowersFiring = 1.0f;
+
+void steps(zelmo::cmn::Game& game, float seconds)
+{
+    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
+        game.update(kStep);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zelmo-mapshot OUT.png\n");
+        return 2;
+    }
+    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings(vek::core::acquire);
+    settings->setFileLogging(false);
+    vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
+    resources->registerExtension<sf::Font>("TTF", {});
+    resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
+    resources->registerExtension<zelmo::cmn::Map>("XML", {});
+    resources->loadPackage("zelmo.dat");
+    const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>("zelmo/Font-Face-B.ttf");
+    if (font) {
+        vek::gui::GuiDefaults::font() = *font;
+    }
+
+    int status = 0;
+    {
+        zelmo::cmn::Game game;
+        if (!game.newGame(resources->get<zelmo::cmn::Map>("zelmo/zelmo_map.xml"))) {
+            std::fprintf(stderr, "zelmo-mapshot: no map zelmo/zelmo_map.xml in zelmo.dat\n");
+            return 1;
+        }
+        for (int wave = 0; wave < 4; ++wave) {
+            game.nextWave();
+            steps(game, wave < 3 ? kWaveGap : kBeforeTowers);
+        }
+        zelmo::cmn::Map& map = *game.map();
+        for (const auto& t : kTowers) {
+            std::shared_ptr<zelmo::cmn::Tower> tower = game.createTower(t.kind);
+            for (int i = 0; i < t.upgrades; ++i) {
+                tower->upgrade();
+            }
+            if (!map.placeTower(t.x, t.y, tower)) {
+                std::fprintf(stderr, "zelmo-mapshot: no tower can stand on (%d, %d)\n", t.x, t.y);
+                status = 1;
+            }
+        }
+        steps(game, kTowersFiring);
+
+        sf::RenderTexture target;
+        const unsigned width = static_cast<unsigned>(map.width() * zelmo::cmn::kTileSize);
+        const unsigned height = static_cast<unsigned>(map.height() * zelmo::cmn::kTileSize);
+        if (!target.create(width, height)) {
+            std::fprintf(stderr, "zelmo-mapshot: cannot draw off screen\n");
+            return 1;
+        }
+        target.clear(sf::Color(119, 119, 119));
+        vek::gui::DrawContext context(target);
+        game.drawMap(context);
+        game.drawTowers(context);
+        game.drawEnemies(context);
+        game.drawTowerEffects(context);
+        target.display();
+        if (!target.getTexture().copyToImage().saveToFile(argv[1])) {
+            std::fprintf(stderr, "zelmo-mapshot: cannot write %s\n", argv[1]);
+            return 1;
+        }
+        std::printf("%s: %u x %u, %zu enemies, lives %d\n", argv[1], width, height, game.enemies().size(),
+                    game.lives());
+    }
+    vek::gui::GuiDefaults::font() = sf::Font();
+    return status;
+}
