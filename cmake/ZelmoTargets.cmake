@@ -34,16 +34,6 @@ function(zelmo_static_library target)
     zelmo_warnings(${target})
 endfunction()
 
-# In sanitizer builds a program that may draw keeps the GL driver loaded until it ends (see
-# tests/sanitizers/keepgldriver.cpp); elsewhere this does nothing.
-function(zelmo_keep_gl_driver target)
-    if(ZELMO_SANITIZE)
-        target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/sanitizers/keepgldriver.cpp)
-        target_link_options(${target} PRIVATE -Wl,--export-dynamic-symbol=dlclose)
-        target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
-    endif()
-endfunction()
-
 # A GoogleTest program made of every test source below dir, registered with CTest.
 function(zelmo_test_program target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -53,7 +43,6 @@ function(zelmo_test_program target dir)
     add_executable(${target} ${sources})
     zelmo_warnings(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-    zelmo_keep_gl_driver(${target})
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE ZELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         ZELMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
