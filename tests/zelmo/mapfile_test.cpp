@@ -320,11 +320,11 @@ TEST(MapFile, OversizedInputIsRefused)
     EXPECT_FALSE(map.loadFromMemory(nullptr, 10));
 }
 
-// A grid full of start tiles asks for one search per tile; the loader gives up instead of
-// running for hours.
+// A grid full of start tiles asks for one search per tile (here some 27 million expansions in
+// all); the loader gives up at its budget instead of running for minutes, or hours on 1024 x 1024.
 TEST(MapFile, RouteSearchThatWouldRunForHoursFails)
 {
-    const int side = 700;
+    const int side = 300;
     std::vector<std::string> rows(side, std::string(side, 'S'));
     rows[0][0] = 'E';
     EXPECT_FALSE(loadMap(mapXml(rows)));
