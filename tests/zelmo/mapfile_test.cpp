@@ -292,7 +292,9 @@ TEST(MapFile, TextEndingInsideAUtf8SequenceIsReadSafely)
     const std::string endings[] = {
         "<?xml version='1.0'?><VEK24HZELMOMap width='1' height='1'><types/><map>\xF0",
         "\xEF\xBB\xBF<VEK24HZELMOMap width='1'><types/><map>S\xE2\x82",
-        "<?xml version='1.0'?><VEK24HZELMOMap width='\xF0"};
+        "<?xml version='1.0'?><VEK24HZELMOMap width='\xF0",
+        // Found by fuzzing: a two-byte sequence cut off right after a start tag.
+        "<?xml version='1.0'?><VEK24HZELMOMap width='1'>\xD9"};
     for (const std::string& text : endings) {
         SCOPED_TRACE(text);
         const GuardedText guarded(text);
