@@ -10,7 +10,8 @@ packages=(
   xvfb xauth xdotool imagemagick python3 python3-xlib fonts-dejavu-core
 )
 if [ "${ZELMO_FUZZ:-0}" = 1 ]; then
-  packages+=(clang)
+  # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
+  packages+=(clang libclang-rt-14-dev)
 fi
 
 missing=()

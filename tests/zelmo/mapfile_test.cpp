@@ -292,7 +292,9 @@ TEST(MapFile, TextEndingInsideAUtf8SequenceIsReadSafely)
     const std::string endings[] = {
         "<?xml version='1.0'?><VEK24HZELMOMap width='1' height='1'><types/><map>\xF0",
         "\xEF\xBB\xBF<VEK24HZELMOMap width='1'><types/><map>S\xE2\x82",
-        "<?xml version='1.0'?><VEK24HZELMOMap width='\xF0"};
+        "<?xml version='1.0'?><VEK24HZELMOMap width='\xF0",
+        // Found by fuzzing: a two-byte sequence cut off right after a start tag.
+        "<?xml version='1.0'?><VEK24HZELMOMap width='1'>\xD9"};
     for (const std::string& text : endings) {
         SCOPED_TRACE(text);
         const GuardedText guarded(text);
@@ -318,11 +320,11 @@ TEST(MapFile, OversizedInputIsRefused)
     EXPECT_FALSE(map.loadFromMemory(nullptr, 10));
 }
 
-// A grid full of start tiles asks for one search per tile; the loader gives up instead of
-// running for hours.
+// A grid full of start tiles asks for one search per tile (here some 27 million expansions in
+// all); the loader gives up at its budget instead of running for minutes, or hours on 1024 x 1024.
 TEST(MapFile, RouteSearchThatWouldRunForHoursFails)
 {
-    const int side = 700;
+    const int side = 300;
     std::vector<std::string> rows(side, std::string(side, 'S'));
     rows[0][0] = 'E';
     EXPECT_FALSE(loadMap(mapXml(rows)));

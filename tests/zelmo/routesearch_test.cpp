@@ -1,6 +1,7 @@
 #include "maptext.hpp"
 
 #include "zelmo/libzelmo-common/map.hpp"
+#include "zelmo/libzelmo-common/routesearch.hpp"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,23 @@ TEST(RouteSearch, LaterStartOverwritesSharedTiles)
     EXPECT_EQ(a, (std::vector<std::string>{"00v00", "0<<00", "00000"}));
     EXPECT_EQ(b, (std::vector<std::string>{"00000", "0<<00", "00^00"}));
     EXPECT_EQ(ab, (std::vector<std::string>{a[0], b[1], b[2]}));
+}
+
+// The expansion budget stops only searches far beyond any real map: a grid where every tile
+// starts a search of its own still loads when the searches are short.
+TEST(RouteSearch, ManyShortSearchesStayWithinTheBudget)
+{
+    std::vector<std::string> rows(60, std::string(60, 'S'));
+    rows[0][0] = 'E';
+    const auto map = loadRows(rows);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->starts().size(), 60u * 60u - 1u);
+    sf::Vector2i stop;
+    EXPECT_EQ(walk(*map, {59, 59}, stop), 118);
+    EXPECT_EQ(stop, sf::Vector2i(0, 0));
+
+    zelmo::cmn::RouteSearch search(*map);
+    EXPECT_TRUE(search.run());
+    EXPECT_EQ(search.budget(), zelmo::cmn::RouteSearch::kMinBudget);
+    EXPECT_LT(search.expansions(), search.budget());
 }

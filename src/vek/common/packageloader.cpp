@@ -4,6 +4,7 @@
 #include "vek/common/logchannel.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/common/xmltext.hpp"
 
 #include <tinyxml.h>
 
@@ -120,9 +121,7 @@ bool PackageLoader::load(const std::string& path, std::vector<std::string> stack
     std::map<std::string, const TiXmlElement*> described;
     std::vector<char> metaBytes;
     if (archive.get(kMetaName, metaBytes)) {
-        metaBytes.push_back('\0');
-        meta.Parse(metaBytes.data(), nullptr, TIXML_DEFAULT_ENCODING);
-        if (meta.Error()) {
+        if (!parseXmlText(meta, std::string(metaBytes.begin(), metaBytes.end()), kMaxMetaStartTags)) {
             m_log.error(L"Invalid package meta");
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,10 @@ class PackageLoader
 public:
     // Member `first` is loaded before member `second`.
     using Edge = std::pair<std::string, std::string>;
+
+    // The most start tags a meta.xml may hold: far more than any package describes, far fewer
+    // than the nesting that would exhaust the XML parser's stack.
+    static constexpr std::size_t kMaxMetaStartTags = 4096;
 
     PackageLoader(ResManager& manager, LogChannel& log);
 

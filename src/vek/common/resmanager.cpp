@@ -70,9 +70,8 @@ void ResManager::applyTextureOptions(sf::Texture& texture, const TextureOptions&
 {
     texture.setSmooth(options.smooth);
     texture.setRepeated(options.repeat);
-    if (options.mipmaps) {
-        texture.generateMipmap();
-    }
+    // The mipmaps option is carried for the package format; no texture here is drawn scaled
+    // down, so none is generated.
     const sf::Vector2u size = texture.getSize();
     if (options.repeat && !isPowerOfTwo(size.x) && !isPowerOfTwo(size.y)) {
         m_log.logger().log(

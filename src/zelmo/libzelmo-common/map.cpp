@@ -1,6 +1,7 @@
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include "vek/common/textutils.hpp"
+#include "vek/common/xmltext.hpp"
 #include "vek/core/multidim.hpp"
 #include "zelmo/libzelmo-common/routesearch.hpp"
 #include "zelmo/libzelmo-common/tower.hpp"
@@ -12,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace zelmo::cmn {
 
@@ -60,34 +62,11 @@ std::map<wchar_t, TileType> readTileTypes(const TiXmlElement& types)
     return table;
 }
 
-// TinyXML parses nested elements recursively; every element starts with '<', so counting the
-// '<' that do not close a tag bounds the depth the parser can reach.
-bool tagCountWithin(const char* data, std::size_t size, std::size_t limit)
-{
-    std::size_t tags = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        if (data[i] == '<' && (i + 1 >= size || data[i + 1] != '/') && ++tags > limit) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// TinyXML steps over a multi-byte UTF-8 sequence without looking for the end of its input: a
-// lead byte just before the end makes it read up to three bytes past the terminator. Its input
-// is therefore always followed by this many zero bytes.
-const std::size_t kZeroPadding = 8;
-
 bool parseSafely(TiXmlDocument& document, std::string text)
 {
-    if (!tagCountWithin(text.data(), text.size(), Map::kMaxTags)) {
-        return false;
-    }
-    text.append(kZeroPadding, '\0');
     // Keep the line breaks of the map text.
     TiXmlBase::SetCondenseWhiteSpace(false);
-    document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-    return !document.Error();
+    return vek::cmn::parseXmlText(document, std::move(text), Map::kMaxTags);
 }
 
 // What TinyXML's own file loading does before it parses: the text ends at the first zero byte,

@@ -72,6 +72,7 @@ bool RouteSearch::run()
             }
         }
     }
+    m_budget = std::max(kMinBudget, kBudgetPerTile * count);
     if (count == 0 || m_map.ends().empty()) {
         return true;
     }
@@ -126,7 +127,7 @@ bool RouteSearch::searchFrom(sf::Vector2u start)
         if (current.closed || entry.g != current.g) {
             continue;  // superseded by an entry with a better g
         }
-        if (++m_expansions > kMaxExpansions) {
+        if (++m_expansions > m_budget) {
             return false;
         }
         current.open = false;

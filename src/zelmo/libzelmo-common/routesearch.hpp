@@ -16,9 +16,11 @@ class Map;
 class RouteSearch
 {
 public:
-    // Tile expansions allowed over all start tiles together. Real maps need a small fraction;
-    // a file with a huge grid full of start tiles would otherwise keep the loader busy for hours.
-    static constexpr std::size_t kMaxExpansions = std::size_t(1) << 23;
+    // Tile expansions allowed over all start tiles together: four per tile of the grid, and never
+    // fewer than kMinBudget. Real maps need a small fraction; a file with a huge grid full of
+    // start tiles would otherwise keep the loader busy for hours.
+    static constexpr std::size_t kMinBudget = std::size_t(1) << 20;
+    static constexpr std::size_t kBudgetPerTile = 4;
 
     explicit RouteSearch(Map& map);
 
@@ -27,6 +29,7 @@ public:
     bool run();
 
     std::size_t expansions() const { return m_expansions; }
+    std::size_t budget() const { return m_budget; }
 
 private:
     static constexpr std::uint32_t kUnreached = 0xFFFFFFFFu;
@@ -67,6 +70,7 @@ private:
     std::uint32_t m_stamp = 0;
     std::uint32_t m_order = 0;
     std::size_t m_expansions = 0;
+    std::size_t m_budget = kMinBudget;
 };
 
 }  // namespace zelmo::cmn

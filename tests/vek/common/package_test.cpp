@@ -279,12 +279,20 @@ TEST_F(Package, MetadataWithoutItsElementsIsIgnored)
 
 TEST_F(Package, BrokenMetadataFailsThePackage)
 {
-    writePackage("p.dat", {named("a.png"), {"meta.xml", "<VEK><PackageMeta>"}});
-    EXPECT_EQ(load("p.dat"), (std::vector<std::string>{
-                                 "[ERROR, ResManager] Invalid package meta",
-                                 "[ERROR, ResManager] Failed to load package \"p.dat\".",
-                             }));
-    EXPECT_TRUE(Probe::loaded().empty());
+    std::string deep = "<VEK><PackageMeta>";
+    for (int i = 0; i < 200000; ++i) {
+        deep += "<res>";  // nesting this deep would exhaust the XML parser's stack
+    }
+    const std::string metas[] = {"<VEK><PackageMeta>", "<VEK><PackageMeta><res file='a.png\xF0", deep};
+    for (const std::string& broken : metas) {
+        SCOPED_TRACE(broken.substr(0, 40));
+        writePackage("p.dat", {named("a.png"), {"meta.xml", broken}});
+        EXPECT_EQ(load("p.dat"), (std::vector<std::string>{
+                                     "[ERROR, ResManager] Invalid package meta",
+                                     "[ERROR, ResManager] Failed to load package \"p.dat\".",
+                                 }));
+        EXPECT_TRUE(Probe::loaded().empty());
+    }
 }
 
 TEST_F(Package, DamagedMembersAreSkippedWithAWarning)
