@@ -154,8 +154,9 @@ class Towers(PlayTest):
         when, _ = z.wait_for_area(window, tile_area(BUILDABLE[2]), changed_from=bare[2])
         self.assertIsNotNone(when, "no preview after a build with Shift held")
 
-        # The right button ends the placement: the tile looks bare again.
-        z.click_tile(window, *BUILDABLE[2], button=3)
+        # Pressing the right button ends the placement: the tile looks bare again. (The press is
+        # seen by polling, so it is held for a while.)
+        z.click(window, BUILDABLE[2][0] * z.TILE + 24, BUILDABLE[2][1] * z.TILE + 24, button=3)
         when, _ = z.wait_for_area(window, tile_area(BUILDABLE[2]), equal_to=bare[2], timeout=3)
         self.assertIsNotNone(when, "the preview stayed after a right click")
         z.click_tile(window, *BUILDABLE[2])
