@@ -42,13 +42,15 @@ bench infotext --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench gamescreen
 
 # The rendering floor draws what the game's frames drew, counted by bench-gamescreen.
-floor_args() {
-    "$python" bench/report.py floor-args "$results/gamescreen.json" "$1"
-}
-echo "== sfmlfloor" >&2
-(cd build && bench/bench-sfmlfloor --font "$font" --frames 1000 $(floor_args idle)) >"$results/floor-idle.txt"
-(cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $(floor_args busy)) >"$results/floor-busy.txt"
-(cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 $(floor_args busy)) >"$results/floor-footprint.txt"
+idle_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" idle)
+busy_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" busy)
+echo "== sfmlfloor $busy_counts" >&2
+# shellcheck disable=SC2086 # the counts are separate arguments
+(cd build && bench/bench-sfmlfloor --font "$font" --frames 1000 $idle_counts) >"$results/floor-idle.txt"
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $busy_counts) >"$results/floor-busy.txt"
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 $busy_counts) >"$results/floor-footprint.txt"
 
 echo "== startup" >&2
 "$python" bench/startup.py --zelmo build/zelmo --runs 10 --floor build/bench/bench-sfmlfloor --font "$font" \

@@ -22,7 +22,8 @@ def load(path):
 def find(benchmarks, name, aggregate=None):
     for b in benchmarks:
         run = b.get("run_name", b["name"])
-        if run == name or b["name"] == name:
+        # Process-time benchmarks carry a suffix ("/process_time").
+        if run == name or b["name"] == name or run.split("/process_time")[0] == name:
             if aggregate is None or b.get("aggregate_name") == aggregate:
                 return b
     raise SystemExit("no result for %s (%s)" % (name, aggregate))
