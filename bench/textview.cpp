@@ -61,10 +61,10 @@ const Row kHelpRows[] = {
      L"Przetrwaj jak najwięcej fal przeciwników. Buduj nowe wieże i modernizuj je, aby zwiększyć swoją "
      L"szansę na wygraną!\n"},
     {kGold, 18, L"Autorzy\n"},
-    {kWhite, 14, L"Jan Kowalski "},
-    {kGreen, 14, L"(janek)\n"},
-    {kWhite, 14, L"Anna Nowak "},
-    {kGreen, 14, L"(ania)\n"},
+    {kWhite, 14, L"Programiści "},
+    {kGreen, 14, L"(kod)\n"},
+    {kWhite, 14, L"Graficy "},
+    {kGreen, 14, L"(grafika)\n"},
     {kGold, 18, L"Pozostałe informacje\n"},
     {kWhite, 14,
      L"Gra powstała jako projekt zespołowy. Mapa, wieże i przeciwnicy zostały narysowane od nowa, a "
