@@ -1,10 +1,7 @@
 #include "support/archivefiles.hpp"
+#include "support/runtool.hpp"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,13 +13,6 @@ using namespace zelmo::test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 std::string crcText(const std::string& bytes)
 {
@@ -46,33 +36,7 @@ protected:
     // stated), capturing its exit status and both streams.
     Outcome run(std::vector<std::string> args, const std::string& cwd = "")
     {
-        const std::string outPath = outputs / "out.txt";
-        const std::string errPath = outputs / "err.txt";
-        const std::string workDir = cwd.empty() ? dir.path().string() : cwd;
-        args.insert(args.begin(), VEKPACK_PATH);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) {
-                _exit(126);
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Outcome result;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            result.status = WEXITSTATUS(status);
-        }
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
-        return result;
+        return runTool(VEKPACK_PATH, std::move(args), cwd.empty() ? dir.path().string() : cwd, outputs);
     }
 
     std::string archive = dir / "pack.dat";

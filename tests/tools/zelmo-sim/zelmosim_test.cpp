@@ -1,10 +1,7 @@
 #include "support/archivefiles.hpp"
+#include "support/runtool.hpp"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -43,13 +40,6 @@ std::string corridorWithoutStart()
     map.replace(map.find("S------E"), 1, "-");
     return map;
 }
-
-struct Outcome
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
 
 // A flat JSON object as written by the tool: keys in order, values as their text (strings
 // without their quotes).
@@ -165,33 +155,7 @@ protected:
     // status and both streams.
     Outcome run(std::vector<std::string> args)
     {
-        const std::string outPath = outputs / "out.txt";
-        const std::string errPath = outputs / "err.txt";
-        const std::string workDir = dir.path().string();
-        args.insert(args.begin(), ZELMO_SIM_PATH);
-        std::vector<char*> argv;
-        for (std::string& arg : args) {
-            argv.push_back(arg.data());
-        }
-        argv.push_back(nullptr);
-        const pid_t child = fork();
-        if (child == 0) {
-            const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(workDir.c_str()) != 0) {
-                _exit(126);
-            }
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        Outcome result;
-        int status = 0;
-        if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
-            result.status = WEXITSTATUS(status);
-        }
-        result.out = readFile(outPath);
-        result.err = readFile(errPath);
-        return result;
+        return runTool(ZELMO_SIM_PATH, std::move(args), dir.path().string(), outputs);
     }
 
     Outcome play(const std::string& map, const std::string& plan, const std::string& waves)
