@@ -170,8 +170,11 @@ class Towers(PlayTest):
         self.assertNotEqual(z.wait_for_pixel(window, 1150, 275, (0, 0, 0), timeout=3), shop_third)
 
         # Selling both towers gives back half of their price each: 25 + 25.
+        # Each step waits for the screen to show its result, so a slow frame cannot swallow the next click.
         z.click(window, *SELL_BUTTON)
+        self.assertEqual(z.wait_for_pixel(window, 1150, 275, FACE, timeout=3), FACE, "the shop is back")
         z.click_tile(window, *BUILDABLE[1])
+        self.assertNotEqual(z.wait_for_pixel(window, 1150, 275, (0, 0, 0), timeout=3), FACE)
         z.click(window, *SELL_BUTTON)
         when, _ = z.wait_for_area(window, CASH_AREA, equal_to=cash_50, timeout=3)
         self.assertIsNotNone(when, "the cash after selling both is not 50")
