@@ -99,7 +99,13 @@ class Waves(PlayTest):
         target = tile_area((14, 2))
         bare = z.area(window, target)
         if fast:
+            # The button shows its latch (sunken, "Zmniejsz szybkość gry"); wait for that before
+            # the wave starts, so a click taken in by a slow first frame cannot skew the timing.
+            speed_area = (1060, 39, 216, 30)
+            before = z.area(window, speed_area)
             z.click(window, *SPEED_BUTTON)
+            when, _ = z.wait_for_area(window, speed_area, changed_from=before, timeout=5)
+            self.assertIsNotNone(when, "the speed button did not latch")
         z.click(window, *WAVE_BUTTON)
         started = game.wait_for_line("New wave: hp: 55")
         self.assertIsNotNone(started)
