@@ -92,20 +92,8 @@ void CButton::playClickSound()
 
 void CButton::syncText()
 {
-    if (!m_textCaptionSet || m_caption != m_textCaption) {
-        const sf::String caption = vek::cmn::toSfString(m_caption);
-        if (m_text.getString() != caption) {
-            m_text.setString(caption);
-        }
-        m_textCaption = m_caption;
-        m_textCaptionSet = true;
-    }
-    if (m_text.getFont() != &m_font.get()) {
-        m_text.setFont(m_font.get());
-    }
-    if (m_text.getCharacterSize() != m_characterSize.get()) {
-        m_text.setCharacterSize(m_characterSize.get());
-    }
+    m_captionCache.apply(m_text, m_caption);
+    syncTextFont(m_text, m_font.get(), m_characterSize.get());
 }
 
 void CButton::draw(DrawContext& context)

@@ -3,6 +3,7 @@
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/styleproperty.hpp"
 #include "vek/gui/tcontrol.hpp"
+#include "vek/gui/textsync.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
@@ -66,8 +67,7 @@ protected:
     const sf::Texture* m_icon = nullptr;
     std::wstring m_caption;
     // The caption m_text was last given, so that an unchanged caption is not converted again.
-    std::wstring m_textCaption;
-    bool m_textCaptionSet = false;
+    CaptionCache m_captionCache;
     // Face and edges of the last draw, kept so that drawing reuses their storage.
     sf::RectangleShape m_face;
     sf::VertexArray m_edges{sf::Lines};

@@ -1,4 +1,5 @@
 #include "vek/gui/ceditorword.hpp"
+#include "vek/gui/textsync.hpp"
 
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
@@ -35,15 +36,8 @@ void CEditorWord::setText(const std::wstring& text)
 void CEditorWord::measure(DrawContext& context, float, float)
 {
     // Each setter rebuilds the text's geometry, so only changes are written.
-    if (m_text.getFont() != &m_font.get()) {
-        m_text.setFont(m_font.get());
-    }
-    if (m_text.getCharacterSize() != m_characterSize.get()) {
-        m_text.setCharacterSize(m_characterSize.get());
-    }
-    if (m_text.getFillColor() != m_color.get()) {
-        m_text.setFillColor(m_color.get());
-    }
+    syncTextFont(m_text, m_font.get(), m_characterSize.get());
+    syncTextColor(m_text, m_color.get());
     // Build the geometry on the word's own text: the copies that measuring and drawing make
     // then start from it instead of rebuilding it on every frame.
     m_text.getLocalBounds();

@@ -31,23 +31,9 @@ sf::Vector2f CLabel::getTextSize() const
 void CLabel::draw(DrawContext& context)
 {
     // Written only on change: each of these rebuilds the text's geometry.
-    if (!m_textCaptionSet || m_caption != m_textCaption) {
-        const sf::String caption = vek::cmn::toSfString(m_caption);
-        if (m_text.getString() != caption) {
-            m_text.setString(caption);
-        }
-        m_textCaption = m_caption;
-        m_textCaptionSet = true;
-    }
-    if (m_text.getFont() != &m_font.get()) {
-        m_text.setFont(m_font.get());
-    }
-    if (m_text.getCharacterSize() != m_characterSize.get()) {
-        m_text.setCharacterSize(m_characterSize.get());
-    }
-    if (m_text.getFillColor() != m_color.get()) {
-        m_text.setFillColor(m_color.get());
-    }
+    m_captionCache.apply(m_text, m_caption);
+    syncTextFont(m_text, m_font.get(), m_characterSize.get());
+    syncTextColor(m_text, m_color.get());
 
     // The text now holds the caption, font and size that getTextSize() measures.
     const float width = m_text.getLocalBounds().width;

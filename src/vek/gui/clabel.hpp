@@ -2,6 +2,7 @@
 
 #include "vek/gui/styleproperty.hpp"
 #include "vek/gui/tcontrol.hpp"
+#include "vek/gui/textsync.hpp"
 
 #include <SFML/Graphics/Text.hpp>
 
@@ -44,8 +45,7 @@ private:
     sf::Text m_text;
     std::wstring m_caption;
     // The caption m_text was last given, so that an unchanged caption is not converted again.
-    std::wstring m_textCaption;
-    bool m_textCaptionSet = false;
+    CaptionCache m_captionCache;
     StyleProperty<sf::Font> m_font;
     StyleProperty<unsigned> m_characterSize;
     StyleProperty<sf::Color> m_color;
