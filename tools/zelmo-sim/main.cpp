@@ -1,0 +1,114 @@
+// zelmo-sim: plays the game's rules without a window, wave by wave, following a plan of tower
+// actions, and prints what happened as JSON lines.
+
+#include "plan.hpp"
+#include "simulation.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUsageText =
+    "usage: zelmo-sim [--package FILE] [--map FILE] [--plan FILE] [--waves N]\n"
+    "\n"
+    "Plays the game's rules without a window from the current directory, as the game does.\n"
+    "\n"
+    "  --package FILE  the data package to read (default zelmo.dat); it must exist and is only read\n"
+    "  --map FILE      play on this map file instead of the package's zelmo/zelmo_map.xml\n"
+    "  --plan FILE     the player's actions, one a line (default: none):\n"
+    "                    WAVE build KIND X Y   build shop row KIND (0-3) on tile (X, Y)\n"
+    "                    WAVE upgrade X Y      upgrade the tower on tile (X, Y)\n"
+    "                    WAVE sell X Y         sell the tower on tile (X, Y)\n"
+    "                  WAVE (from 1) is the wave before which the action runs; actions of one wave\n"
+    "                  run in file order; '#' starts a comment; blank lines are ignored. A tile\n"
+    "                  sold before a wave can be built on again from the next wave.\n"
+    "  --waves N       how many waves to play (default 10, N >= 1); play stops early when the\n"
+    "                  game is over\n"
+    "  --help          show this text\n"
+    "\n"
+    "Standard output, per wave: the game's \"New wave: hp: N\" line, one JSON line per action\n"
+    "  "
+    "{\"event\":\"action\",\"wave\":W,\"action\":\"build\",\"kind\":K,\"x\":X,\"y\":Y,\"ok\":true,\"cash\":C}"
+    "\n"
+    "(upgrade and sell lines have no \"kind\"; cash after the action), then\n"
+    "  {\"event\":\"wave\",\"wave\":W,\"steps\":S,\"lives\":L,\"cash\":C,\"kills\":K}\n"
+    "(S steps of 1/60 s, K kills of the towers standing); last\n"
+    "  {\"event\":\"end\",\"waves\":W,\"lives\":L,\"cash\":C}\n"
+    "\n"
+    "Exit status: 0 success; 1 missing package, unusable map or a wave that never ends;\n"
+    "2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read plan FILE\") or has\n"
+    "a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
+
+int usageError(const std::string& problem)
+{
+    std::fprintf(stderr, "zelmo-sim: %s\n%s", problem.c_str(), kUsageText);
+    return zelmosim::kUsage;
+}
+
+bool parseWaves(const std::string& text, int& waves)
+{
+    if (text.empty() || text.size() > 9) {
+        return false;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        value = value * 10 + (c - '0');
+    }
+    waves = value;
+    return value >= 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    for (const std::string& arg : args) {
+        if (arg == "--help") {
+            std::fputs(kUsageText, stdout);
+            return zelmosim::kOk;
+        }
+    }
+
+    zelmosim::Settings settings;
+    std::string planPath;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option != "--package" && option != "--map" && option != "--plan" && option != "--waves") {
+            return usageError("unknown option '" + option + "'");
+        }
+        if (i + 1 == args.size() || args[i + 1].empty()) {
+            return usageError(option + " needs a value");
+        }
+        const std::string& value = args[++i];
+        if (option == "--package") {
+            settings.package = value;
+        } else if (option == "--map") {
+            settings.map = value;
+        } else if (option == "--plan") {
+            planPath = value;
+        } else if (!parseWaves(value, settings.waves)) {
+            return usageError("--waves needs a whole number of at least 1, not '" + value + "'");
+        }
+    }
+
+    std::vector<zelmosim::PlanAction> plan;
+    if (!planPath.empty()) {
+        std::string text;
+        if (!zelmosim::readTextFile(planPath, text)) {
+            std::fprintf(stderr, "zelmo-sim: cannot read plan %s\n", planPath.c_str());
+            return zelmosim::kUsage;
+        }
+        zelmosim::PlanError error;
+        if (!zelmosim::parsePlan(text, plan, error)) {
+            std::fprintf(stderr, "zelmo-sim: plan line %d: %s\n", error.line, error.reason.c_str());
+            return zelmosim::kUsage;
+        }
+    }
+    return zelmosim::simulate(settings, plan);
+}
