@@ -1,11 +1,20 @@
 // The game screen at work on a real 1280 x 768 window with the built data package, its update
-// thread running: the frame time of a busy scene (waves on the map, a dozen towers firing, a
-// tower selected so that its text is rebuilt every frame), and the ticks and game steps the
-// update thread makes in 10 s of wall time while the main thread draws.
+// thread running:
+//   - the frame time (render and present) of an idle scene (the game shown, nothing on the map)
+//     and of a busy scene (waves on the map, a dozen towers firing, a tower selected so that its
+//     text is rebuilt every frame);
+//   - what a busy frame draws, by kind, for the rendering floor (bench-sfmlfloor) to draw as
+//     much, and the heap allocations the main thread makes per busy frame, with and without a
+//     tower selected;
+//   - the ticks and game steps the update thread makes in 10 s of wall time while the busy
+//     scene draws, at normal and at triple speed;
+//   - the footprint of 60 s of the busy scene: resident memory and CPU time per thread.
 //
 // Run from the build directory under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
 // Each frame-time repetition is one frame; the median and p99 rows are the figures.
+#include "drawcounter.hpp"
+
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -19,11 +28,71 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <dirent.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <new>
+#include <sstream>
+#include <string>
 #include <vector>
+
+// Every operator new of the program is counted on the thread that calls it, so that a frame's
+// allocations on the main thread can be told from the update thread's.
+namespace {
+thread_local long t_allocations = 0;
+
+// Out of line, so that the compiler does not see new-expressions paired with free().
+[[gnu::noinline]] void release(void* p) noexcept
+{
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    ++t_allocations;
+    if (void* p = std::malloc(size ? size : 1)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void* operator new(std::size_t size, std::align_val_t align)
+{
+    ++t_allocations;
+    const auto a = static_cast<std::size_t>(align);
+    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    release(p);
+}
+
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    release(p);
+}
+
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    release(p);
+}
 
 namespace {
 
@@ -56,7 +125,7 @@ public:
 
         GameForm::Seams seams;
         seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
-            return b == sf::Mouse::Left && m_left;
+            return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
         };
         // The pointer is the bench's, but it goes through the system's conversion from screen
         // to window pixels, as the game's does.
@@ -108,13 +177,7 @@ public:
                 map.placeTower(t.x, t.y, m_form->game().createTower(t.kind));
             }
         }
-        // Select the first tower with a click.
-        m_pointer = sf::Vector2i(kTowers[0].x * 48 + 24, kTowers[0].y * 48 + 24);
-        frame();
-        m_left = true;
-        frame();
-        m_left = false;
-        frame();
+        select();
         m_form->onWaveButton(0);
         // Let the first enemies come into the towers' reach.
         for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
@@ -122,6 +185,26 @@ public:
             frame();
             keepWavesComing();
         }
+    }
+
+    // A left click on the first tower selects it.
+    void select()
+    {
+        m_pointer = sf::Vector2i(kTowers[0].x * 48 + 24, kTowers[0].y * 48 + 24);
+        frame();
+        m_left = true;
+        frame();
+        m_left = false;
+        frame();
+    }
+
+    // A right click on the map: the selection is cleared and the sidebar shows the shop.
+    void deselect()
+    {
+        m_right = true;
+        frame();
+        m_right = false;
+        frame();
     }
 
     GameForm& form() { return *m_form; }
@@ -134,10 +217,9 @@ private:
     sf::Vector2i m_origin;
     sf::Vector2i m_pointer{-100, -100};
     bool m_left = false;
+    bool m_right = false;
     std::unique_ptr<GameForm> m_form;
 };
-
-std::unique_ptr<Scene> g_busy;
 
 double percentile(const std::vector<double>& values, double p)
 {
@@ -147,15 +229,92 @@ double percentile(const std::vector<double>& values, double p)
     return sorted[i];
 }
 
-void BM_BusySceneFrame(benchmark::State& state)
+std::unique_ptr<Scene> g_busy;
+std::unique_ptr<Scene> g_idle;
+
+// What the scene's frames draw, by kind, per frame over n frames.
+void countDraws(benchmark::State& state, Scene& scene, int n)
 {
-    if (!g_busy) {
-        g_busy = std::make_unique<Scene>();
-        if (!g_busy->hasMap()) {
+    drawcount::g_counts = drawcount::Counts{};
+    drawcount::g_enabled = true;
+    for (int i = 0; i < n; ++i) {
+        scene.frame();
+    }
+    drawcount::g_enabled = false;
+    const drawcount::Counts& c = drawcount::g_counts;
+    const auto per = [n](long count) {
+        return static_cast<double>(count) / n;
+    };
+    state.counters["map"] = per(c.top[drawcount::kMap]);
+    state.counters["map_quads"] = per(c.mapQuads);
+    state.counters["sprites"] = per(c.top[drawcount::kSprite]);
+    state.counters["texts"] = per(c.top[drawcount::kText]);
+    state.counters["glyphs"] = per(c.glyphs);
+    state.counters["shapes"] = per(c.top[drawcount::kShape]);
+    state.counters["shape_primitives"] = per(c.primitives[drawcount::kShape]);
+    state.counters["primitives"] = per(c.primitives[0] + c.primitives[1] + c.primitives[2] + c.primitives[3]);
+}
+
+// What an idle frame draws, by kind, for the rendering floor.
+void BM_IdleSceneCounts(benchmark::State& state)
+{
+    g_idle = std::make_unique<Scene>();
+    if (!g_idle->hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *g_idle, 100);
+    }
+}
+BENCHMARK(BM_IdleSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Frames of the game as it opens: no wave, no tower, the shop in the sidebar.
+void BM_IdleSceneFrame(benchmark::State& state)
+{
+    std::unique_ptr<Scene>& idle = g_idle;
+    if (!idle) {
+        idle = std::make_unique<Scene>();
+        if (!idle->hasMap()) {
             state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
             return;
         }
+        for (int i = 0; i < 100; ++i) {
+            idle->frame();
+        }
+    }
+    for (auto _ : state) {
+        idle->frame();
+    }
+}
+BENCHMARK(BM_IdleSceneFrame)
+    ->Iterations(1)
+    ->Repetitions(1000)
+    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The busy scene, made on first use and kept for the benchmarks after.
+Scene* busyScene(benchmark::State& state)
+{
+    if (!g_busy) {
+        g_idle.reset();
+        g_busy = std::make_unique<Scene>();
+        if (!g_busy->hasMap()) {
+            state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+            g_busy.reset();
+            return nullptr;
+        }
         g_busy->busy();
+    }
+    return g_busy.get();
+}
+
+void BM_BusySceneFrame(benchmark::State& state)
+{
+    if (!busyScene(state)) {
+        return;
     }
     for (auto _ : state) {
         g_busy->frame();
@@ -172,31 +331,163 @@ BENCHMARK(BM_BusySceneFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// 10 s of frames; range(0) 1 latches the speed button.
-void BM_TicksIn10Seconds(benchmark::State& state)
+// What one busy frame draws, by kind (per frame, averaged over 200 frames), for the rendering
+// floor; and the heap allocations the main thread makes per frame, with the selected tower's
+// text rebuilt every frame and, after a right click, with no tower selected.
+void BM_BusySceneCounts(benchmark::State& state)
 {
-    g_busy.reset();
-    Scene scene;
-    if (!scene.hasMap()) {
-        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+    Scene* scene = busyScene(state);
+    if (!scene) {
         return;
     }
-    if (state.range(0) != 0) {
-        scene.form().onSpeedButton(0);
-    }
-    scene.form().onWaveButton(0);
+    constexpr int kFrames = 200;
     for (auto _ : state) {
-        const std::uint64_t ticks = scene.form().ticksRun();
-        const std::uint64_t steps = scene.form().stepsRun();
+        const long before = t_allocations;
+        countDraws(state, *scene, kFrames);
+        const long selected = t_allocations - before;
+
+        scene->deselect();
+        for (int i = 0; i < 20; ++i) {
+            scene->frame();
+        }
+        const long unselectedBefore = t_allocations;
+        for (int i = 0; i < kFrames; ++i) {
+            scene->frame();
+        }
+        const long unselected = t_allocations - unselectedBefore;
+        scene->select();
+        for (int i = 0; i < 20; ++i) {
+            scene->frame();
+        }
+        state.counters["allocs_selected"] = static_cast<double>(selected) / kFrames;
+        state.counters["allocs_unselected"] = static_cast<double>(unselected) / kFrames;
+    }
+    std::lock_guard<std::mutex> lock(scene->form().gameMutex());
+    state.counters["enemies"] = static_cast<double>(scene->form().game().enemies().size());
+}
+BENCHMARK(BM_BusySceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 10 s of busy frames; range(0) 1 latches the speed button for them.
+void BM_TicksIn10Seconds(benchmark::State& state)
+{
+    Scene* scene = busyScene(state);
+    if (!scene) {
+        return;
+    }
+    const bool fast = state.range(0) != 0;
+    if (fast) {
+        scene->form().onSpeedButton(0);
+    }
+    for (auto _ : state) {
+        const std::uint64_t ticks = scene->form().ticksRun();
+        const std::uint64_t steps = scene->form().stepsRun();
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-            scene.frame();
+            scene->frame();
+            scene->keepWavesComing();
         }
-        state.counters["ticks"] = static_cast<double>(scene.form().ticksRun() - ticks);
-        state.counters["steps"] = static_cast<double>(scene.form().stepsRun() - steps);
+        state.counters["ticks"] = static_cast<double>(scene->form().ticksRun() - ticks);
+        state.counters["steps"] = static_cast<double>(scene->form().stepsRun() - steps);
+    }
+    if (fast) {
+        scene->form().onSpeedButton(0);
     }
 }
 BENCHMARK(BM_TicksIn10Seconds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
+
+// utime + stime of one task, in seconds, and its name.
+double taskCpuSeconds(const std::string& dir, std::string& name)
+{
+    std::ifstream in(dir + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t open = text.find('(');
+    const std::size_t close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) {
+        return 0;
+    }
+    name = text.substr(open + 1, close - open - 1);
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0;
+    unsigned long long stime = 0;
+    // Fields 3 onwards follow the name; utime and stime are fields 14 and 15.
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::strtoull(field.c_str(), nullptr, 10);
+        } else if (i == 15) {
+            stime = std::strtoull(field.c_str(), nullptr, 10);
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct ThreadTimes
+{
+    double main = 0;
+    double update = 0;
+    double other = 0;
+};
+
+ThreadTimes threadTimes()
+{
+    ThreadTimes times;
+    const std::string self = std::to_string(getpid());
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(dir)) {
+            if (e->d_name[0] == '.') {
+                continue;
+            }
+            std::string name;
+            const double cpu = taskCpuSeconds(std::string("/proc/self/task/") + e->d_name, name);
+            if (self == e->d_name) {
+                times.main += cpu;
+            } else if (name.rfind("#CLI# UPDATE", 0) == 0) {
+                times.update += cpu;
+            } else {
+                times.other += cpu;
+            }
+        }
+        closedir(dir);
+    }
+    return times;
+}
+
+long statusKib(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(field, 0) == 0) {
+            return std::atol(line.c_str() + line.find(':') + 1);
+        }
+    }
+    return 0;
+}
+
+// 60 s of the busy scene: resident memory at the end and its peak, CPU time of the main thread,
+// the update thread and all other threads (the logger and the software renderer's workers).
+void BM_BusyFootprint60s(benchmark::State& state)
+{
+    Scene* scene = busyScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        const ThreadTimes before = threadTimes();
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            scene->frame();
+            scene->keepWavesComing();
+        }
+        const ThreadTimes after = threadTimes();
+        state.counters["main_cpu_s"] = after.main - before.main;
+        state.counters["update_cpu_s"] = after.update - before.update;
+        state.counters["other_cpu_s"] = after.other - before.other;
+        state.counters["rss_kib"] = static_cast<double>(statusKib("VmRSS"));
+        state.counters["hwm_kib"] = static_cast<double>(statusKib("VmHWM"));
+    }
+}
+BENCHMARK(BM_BusyFootprint60s)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

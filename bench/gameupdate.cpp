@@ -1,5 +1,5 @@
-// One step of the game rules on a full screen map: 150 towers of all four kinds and a crowd of
-// enemies spread along the route.
+// One step of the game rules on a full screen map (22 x 15 tiles): towers of all four kinds and
+// a crowd of enemies spread along the route.
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -95,7 +95,7 @@ void addEnemy(World& world)
     enemy->setDistance(48.0 * static_cast<double>(index));
 }
 
-std::unique_ptr<World> makeWorld(std::size_t enemies)
+std::unique_ptr<World> makeWorld(int towers, std::size_t enemies)
 {
     auto world = std::make_unique<World>();
     const auto map = makeMap();
@@ -103,11 +103,11 @@ std::unique_ptr<World> makeWorld(std::size_t enemies)
         return nullptr;
     }
     world->route = routeCentres(*map);
-    // 150 towers of the four kinds on the grass, nearest the road first.
+    // Towers of the four kinds on the grass, nearest the road first.
     int placed = 0;
-    for (int reach = 1; reach <= 3 && placed < 150; ++reach) {
-        for (int x = 0; x < map->width() && placed < 150; ++x) {
-            for (int y = 0; y < map->height() && placed < 150; ++y) {
+    for (int reach = 1; reach <= 3 && placed < towers; ++reach) {
+        for (int x = 0; x < map->width() && placed < towers; ++x) {
+            for (int y = 0; y < map->height() && placed < towers; ++y) {
                 bool near = false;
                 for (int dx = -reach; dx <= reach && !near; ++dx) {
                     for (int dy = -reach; dy <= reach && !near; ++dy) {
@@ -121,7 +121,7 @@ std::unique_ptr<World> makeWorld(std::size_t enemies)
             }
         }
     }
-    if (placed != 150) {
+    if (placed != towers) {
         std::fprintf(stderr, "only %d towers placed\n", placed);
         return nullptr;
     }
@@ -133,8 +133,9 @@ std::unique_ptr<World> makeWorld(std::size_t enemies)
 
 void BM_GameUpdate(benchmark::State& state)
 {
-    const auto enemies = static_cast<std::size_t>(state.range(0));
-    const auto world = makeWorld(enemies);
+    const auto towers = static_cast<int>(state.range(0));
+    const auto enemies = static_cast<std::size_t>(state.range(1));
+    const auto world = makeWorld(towers, enemies);
     if (!world) {
         state.SkipWithError("could not build the world");
         return;
@@ -169,6 +170,13 @@ void BM_GameUpdate(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_GameUpdate)->Arg(300)->Arg(600)->Unit(benchmark::kMicrosecond);
+// towers, enemies: the figures at 150 x 300 and 150 x 600, and smaller products to show how the
+// step grows with towers x enemies.
+BENCHMARK(BM_GameUpdate)
+    ->Args({150, 300})
+    ->Args({150, 600})
+    ->Args({75, 300})
+    ->Args({150, 150})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

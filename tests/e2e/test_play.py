@@ -1,6 +1,7 @@
 """A person plays Zelmo: the first frame, starting waves, buying, placing, selecting and selling
 towers, the speed button, and a whole game at triple speed up to game over and a new game."""
 
+import subprocess
 import sys
 import time
 import unittest
@@ -77,6 +78,20 @@ class Waves(PlayTest):
         self.close(game, window)
         self.assertEqual(game.stdout.count("New wave:"), 1)
 
+    def test_a_resized_window_stretches_the_game_and_its_clicks(self):
+        game, window = self.start()
+        subprocess.run(["xdotool", "windowsize", str(window), "640", "384"], check=True)
+        deadline = time.monotonic() + 5
+        while z.window_geometry(window)[2:] != (640, 384) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(z.window_geometry(window)[2:], (640, 384))
+        # The whole 1280 x 768 area at half the size: the status row's background at the bottom
+        # left, the wave button at half its place.
+        self.assertEqual(z.wait_for_pixel(window, 2, 362, BACKGROUND, timeout=3), BACKGROUND)
+        z.click(window, WAVE_BUTTON[0] // 2, WAVE_BUTTON[1] // 2)
+        self.assertIsNotNone(game.wait_for_line("New wave: hp: 55"), "the click missed the wave button")
+        self.close(game, window)
+
     def first_enemy_time(self, fast):
         """Wall seconds from the wave's start until its first enemy reaches the 14th tile of
         the route."""
@@ -102,13 +117,22 @@ class Waves(PlayTest):
 
 
 class Towers(PlayTest):
+    def choose(self, window, row):
+        """Clicks a shop entry and waits until it shows latched."""
+        x, y = SHOP[row]
+        rect = (x - 100, y - 20, 200, 40)
+        before = z.area(window, rect)
+        z.click(window, x, y)
+        when, _ = z.wait_for_steady_area(window, rect, changed_from=before, timeout=5)
+        self.assertIsNotNone(when, "shop entry %d did not latch" % row)
+
     def test_buy_place_with_shift_cancel_select_and_sell(self):
         game, window = self.start()
         cash_100 = z.area(window, CASH_AREA)
         bare = [z.area(window, tile_area(t)) for t in BUILDABLE]
 
         # Buy a tower: its sprite appears on the tile and the cash goes down.
-        z.click(window, *SHOP[0])
+        self.choose(window, 0)
         z.click_tile(window, *ON_ROUTE)  # no tower on the route: still placing
         z.click_tile(window, *BUILDABLE[0])
         z.move(window, 600, 400)
@@ -117,7 +141,7 @@ class Towers(PlayTest):
         self.assertTrue(z.area(window, tile_area(BUILDABLE[0])) != bare[0], "no tower sprite")
 
         # With Shift held the kind stays chosen for a second tower.
-        z.click(window, *SHOP[0])
+        self.choose(window, 0)
         z.key_down("shift")
         try:
             z.click_tile(window, *BUILDABLE[1])
@@ -130,8 +154,9 @@ class Towers(PlayTest):
         when, _ = z.wait_for_area(window, tile_area(BUILDABLE[2]), changed_from=bare[2])
         self.assertIsNotNone(when, "no preview after a build with Shift held")
 
-        # The right button ends the placement: the tile looks bare again.
-        z.click_tile(window, *BUILDABLE[2], button=3)
+        # Pressing the right button ends the placement: the tile looks bare again. (The press is
+        # seen by polling, so it is held for a while.)
+        z.click(window, BUILDABLE[2][0] * z.TILE + 24, BUILDABLE[2][1] * z.TILE + 24, button=3)
         when, _ = z.wait_for_area(window, tile_area(BUILDABLE[2]), equal_to=bare[2], timeout=3)
         self.assertIsNotNone(when, "the preview stayed after a right click")
         z.click_tile(window, *BUILDABLE[2])

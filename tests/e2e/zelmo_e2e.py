@@ -297,16 +297,19 @@ def move(window_id, x, y):
     _xdotool("mousemove", "--window", window_id, x, y)
 
 
-def click(window_id, x, y, button=1, hold=0.08):
-    """Points at (x, y) of the window and presses and releases the button there, holding it as
-    long as a person does (the game polls the buttons once a frame)."""
+def click(window_id, x, y, button=1, hold=0.3):
+    """Points at (x, y) of the window and presses and releases the button there. The game's
+    buttons poll the mouse once a frame, so the press is held for longer than a frame takes,
+    even on a busy machine."""
     _xdotool("mousemove", "--window", window_id, x, y, "mousedown", button, "sleep", hold, "mouseup", button)
     # Gives the game a few frames to take the click in before the next action.
     time.sleep(0.1)
 
 
 def click_tile(window_id, tx, ty, button=1):
-    click(window_id, tx * TILE + TILE // 2, ty * TILE + TILE // 2, button)
+    """A quick click on a map tile: the map counts press and release events, and a press held
+    for 200 ms or more is not a click there."""
+    click(window_id, tx * TILE + TILE // 2, ty * TILE + TILE // 2, button, hold=0.05)
 
 
 def key_down(key):

@@ -293,3 +293,47 @@ TEST_F(ShopScreen, ClickingAnEmptyTileSwitchesBackToTheShopInTheSameFrame)
     clickTile(kBesideRoute.x, kBesideRoute.y, sf::Mouse::Right);
     EXPECT_FALSE(m_form->selectedTower());
 }
+
+// A map whose route has no start tile: a wave releases nobody and ends once its thirty
+// releases have fallen due, with the lives untouched.
+class NoStartScreen : public ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        startScreen(true, R"(<?xml version="1.0"?>
+<VEK24HZELMOMap width="4" height="2">
+  <types>
+    <def id="." tex_x="0" passable="1"/>
+    <def id="E" tex_x="4" passable="1" end="1"/>
+    <def id="#" tex_x="2"/>
+  </types>
+  <map>
+..E#
+####
+</map>
+</VEK24HZELMOMap>
+)");
+    }
+};
+
+TEST_F(NoStartScreen, WaveButtonOffersTheNextWaveOnceAWaveIsOver)
+{
+    const vek::gui::CButton& wave = m_form->waveButton();
+    clickControl(wave);
+    EXPECT_EQ(game().waveNumber(), 1);
+    tick();
+    EXPECT_FALSE(wave.isEnabled());
+    EXPECT_EQ(wave.getCaption(), L"Uruchom następną falę");
+
+    // Thirty releases half a second apart: the wave ends within 15 s of game time.
+    ASSERT_TRUE(tickUntil([&] { return wave.isEnabled(); }, 60 * 16));
+    EXPECT_EQ(wave.getCaption(), L"Uruchom następną falę");
+    EXPECT_EQ(game().cash(), 110u) << "the first wave's bonus";
+    EXPECT_EQ(game().lives(), 10);
+
+    clickControl(wave);
+    EXPECT_EQ(game().waveNumber(), 2);
+    tick();
+    EXPECT_FALSE(wave.isEnabled());
+}

@@ -60,6 +60,11 @@ TEST_F(ThreadedGameScreen, UpdateThreadRunsTheGameWhileTheMainThreadDraws)
     ASSERT_TRUE(framesUntil([&] { return game().enemies().size() >= 2; }));
     EXPECT_GT(m_form->stepsRun(), m_form->ticksRun()) << "triple speed took effect";
 
+    // Showing the screen again starts a new game but keeps the one running thread.
+    m_form->onShow();
+    const std::uint64_t ticks = m_form->ticksRun();
+    ASSERT_TRUE(framesUntil([&] { return m_form->ticksRun() >= ticks + 3 && game().waveNumber() == 0; }));
+
     // Destruction stops and joins the thread before the game goes.
     m_form.reset();
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zelmo::test {
 
@@ -43,12 +44,17 @@ protected:
         vek::wrp::Keyboard::instance().setKeyPoll(vek::wrp::Keyboard::systemKeyPoll);
     }
 
-    // Builds the screen and shows it; withPackage false leaves the resource manager empty.
-    void startScreen(bool withPackage)
+    // Builds the screen and shows it; withPackage false leaves the resource manager empty. A
+    // map file given here is the game's map instead of the package's.
+    void startScreen(bool withPackage, const std::string& mapXml = std::string())
     {
         m_resources->registerExtension<sf::Font>("TTF", {});
         m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
         m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        if (!mapXml.empty()) {
+            ASSERT_TRUE(m_resources->loadFromMemory<zelmo::cmn::Map>(
+                zelmo::cmn::Game::kMapPath, std::vector<char>(mapXml.begin(), mapXml.end())));
+        }
         if (withPackage) {
             m_resources->loadPackage(builtPackage());
         }

@@ -32,7 +32,10 @@ void TileMap::draw(vek::gui::DrawContext& context) const
     }
     const auto w = static_cast<float>(m_drawTileset->tileWidth());
     const auto h = static_cast<float>(m_drawTileset->tileHeight());
-    sf::VertexArray quads(sf::Quads);
+    // Rebuilt every frame into the same array, which keeps its storage between frames.
+    sf::VertexArray& quads = m_drawQuads;
+    quads.clear();
+    quads.setPrimitiveType(sf::Quads);
     for (std::size_t x = 0; x < m_map2d.size(); ++x) {
         for (std::size_t y = 0; y < m_map2d[x].size(); ++y) {
             const TileCell& cell = m_map2d[x][y];

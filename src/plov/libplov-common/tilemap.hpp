@@ -37,6 +37,8 @@ protected:
 
 private:
     std::shared_ptr<Tileset> m_drawTileset;
+    // The quads of the last draw; kept so that drawing reuses their storage.
+    mutable sf::VertexArray m_drawQuads;
 };
 
 }  // namespace plov::cmn

@@ -14,15 +14,11 @@ void Tileset::setTileSize(std::uint32_t tileWidth, std::uint32_t tileHeight)
 
 void Tileset::appendQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const
 {
-    const float w = static_cast<float>(m_tileWidth);
-    const float h = static_cast<float>(m_tileHeight);
-    const float u = static_cast<float>(tileX) * w;
-    const float v = static_cast<float>(tileY) * h;
-    const sf::Color white(255, 255, 255, 255);
-    quads.append(sf::Vertex({x, y}, white, {u, v}));
-    quads.append(sf::Vertex({x + w, y}, white, {u + w, v}));
-    quads.append(sf::Vertex({x + w, y + h}, white, {u + w, v + h}));
-    quads.append(sf::Vertex({x, y + h}, white, {u, v + h}));
+    sf::Vertex vertices[4];
+    quad(vertices, x, y, tileX, tileY);
+    for (const sf::Vertex& vertex : vertices) {
+        quads.append(vertex);
+    }
 }
 
 bool Tileset::load(const std::string& path, std::uint32_t tileWidth, std::uint32_t tileHeight)
@@ -46,11 +42,24 @@ sf::RenderStates Tileset::renderStates() const
     return states;
 }
 
+void Tileset::quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY) const
+{
+    const float w = static_cast<float>(m_tileWidth);
+    const float h = static_cast<float>(m_tileHeight);
+    const float u = static_cast<float>(tileX) * w;
+    const float v = static_cast<float>(tileY) * h;
+    const sf::Color white(255, 255, 255, 255);
+    vertices[0] = sf::Vertex({x, y}, white, {u, v});
+    vertices[1] = sf::Vertex({x + w, y}, white, {u + w, v});
+    vertices[2] = sf::Vertex({x + w, y + h}, white, {u + w, v + h});
+    vertices[3] = sf::Vertex({x, y + h}, white, {u, v + h});
+}
+
 void Tileset::drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const
 {
-    sf::VertexArray quad(sf::Quads);
-    appendQuad(quad, x, y, tileX, tileY);
-    context.draw(quad, renderStates());
+    sf::Vertex vertices[4];
+    quad(vertices, x, y, tileX, tileY);
+    context.draw(vertices, 4, sf::Quads, renderStates());
 }
 
 }  // namespace plov::cmn

@@ -32,6 +32,8 @@ public:
 
     // Appends the four white vertices of tile (tileX, tileY) drawn with its top-left corner at (x, y).
     void appendQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const;
+    // The same four vertices, written into an array.
+    void quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY) const;
     // Draws one tile with its top-left corner at (x, y); without a texture the quad stays white.
     void drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const;
     // Alpha blending with this tileset's texture (none when it has no picture).

@@ -1,6 +1,5 @@
 #include "vek/common/textutils.hpp"
 
-#include <array>
 #include <cerrno>
 #include <cwchar>
 #include <iomanip>
@@ -80,22 +79,6 @@ std::vector<std::basic_string<Char>> splitOf(const std::basic_string<Char>& text
         pieces.push_back(text.substr(begin, at - begin));
         begin = at + 1;
     }
-}
-
-const std::array<std::uint32_t, 256>& crcTable()
-{
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) {
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            }
-            t[i] = c;
-        }
-        return t;
-    }();
-    return table;
 }
 
 }  // namespace
@@ -233,17 +216,6 @@ std::vector<std::string> split(const std::string& text, char separator)
 std::vector<std::wstring> split(const std::wstring& text, wchar_t separator)
 {
     return splitOf(text, separator);
-}
-
-std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t previous)
-{
-    const auto& table = crcTable();
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    std::uint32_t crc = ~previous;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
-    }
-    return ~crc;
 }
 
 }  // namespace vek::cmn

@@ -92,9 +92,13 @@ void CButton::playClickSound()
 
 void CButton::syncText()
 {
-    const sf::String caption = vek::cmn::toSfString(m_caption);
-    if (m_text.getString() != caption) {
-        m_text.setString(caption);
+    if (!m_textCaptionSet || m_caption != m_textCaption) {
+        const sf::String caption = vek::cmn::toSfString(m_caption);
+        if (m_text.getString() != caption) {
+            m_text.setString(caption);
+        }
+        m_textCaption = m_caption;
+        m_textCaptionSet = true;
     }
     if (m_text.getFont() != &m_font.get()) {
         m_text.setFont(m_font.get());
@@ -109,12 +113,14 @@ void CButton::draw(DrawContext& context)
     const float x = m_position.x, y = m_position.y, w = m_size.x, h = m_size.y;
     const bool pressedLook = (isEnabled() && m_pressed) || m_latched;
 
-    sf::RectangleShape face(sf::Vector2f(w - 1, h - 1));
+    sf::RectangleShape& face = m_face;
+    face.setSize(sf::Vector2f(w - 1, h - 1));
     face.setPosition(x + 1, y + 1);
     face.setFillColor(kFaceColor);
     context.draw(face);
 
-    sf::VertexArray edges(sf::Lines);
+    sf::VertexArray& edges = m_edges;
+    edges.clear();
     const sf::FloatRect outer(x, y, w, h);
     const sf::FloatRect inner(x + 1, y + 1, w - 2, h - 2);
     if (pressedLook) {

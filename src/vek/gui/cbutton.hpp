@@ -4,8 +4,10 @@
 #include "vek/gui/styleproperty.hpp"
 #include "vek/gui/tcontrol.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <string>
 
@@ -63,6 +65,12 @@ protected:
     sf::Text m_text;
     const sf::Texture* m_icon = nullptr;
     std::wstring m_caption;
+    // The caption m_text was last given, so that an unchanged caption is not converted again.
+    std::wstring m_textCaption;
+    bool m_textCaptionSet = false;
+    // Face and edges of the last draw, kept so that drawing reuses their storage.
+    sf::RectangleShape m_face;
+    sf::VertexArray m_edges{sf::Lines};
     StyleProperty<sf::Font> m_font;
     StyleProperty<unsigned> m_characterSize;
     StyleProperty<sf::Color> m_color;

@@ -30,21 +30,14 @@ sf::Vector2f CLabel::getTextSize() const
 
 void CLabel::draw(DrawContext& context)
 {
-    const float width = getTextSize().x;
-    float offset = 0;
-    if (m_size.x > 0 && width > 0) {
-        if (m_alignment == Center) {
-            offset = (m_size.x - width) * 0.5f;
-        } else if (m_alignment == Right) {
-            offset = m_size.x - width;
-        }
-    }
-    m_text.setPosition(m_position.x + offset, m_position.y);
-
     // Written only on change: each of these rebuilds the text's geometry.
-    const sf::String caption = vek::cmn::toSfString(m_caption);
-    if (m_text.getString() != caption) {
-        m_text.setString(caption);
+    if (!m_textCaptionSet || m_caption != m_textCaption) {
+        const sf::String caption = vek::cmn::toSfString(m_caption);
+        if (m_text.getString() != caption) {
+            m_text.setString(caption);
+        }
+        m_textCaption = m_caption;
+        m_textCaptionSet = true;
     }
     if (m_text.getFont() != &m_font.get()) {
         m_text.setFont(m_font.get());
@@ -55,6 +48,18 @@ void CLabel::draw(DrawContext& context)
     if (m_text.getFillColor() != m_color.get()) {
         m_text.setFillColor(m_color.get());
     }
+
+    // The text now holds the caption, font and size that getTextSize() measures.
+    const float width = m_text.getLocalBounds().width;
+    float offset = 0;
+    if (m_size.x > 0 && width > 0) {
+        if (m_alignment == Center) {
+            offset = (m_size.x - width) * 0.5f;
+        } else if (m_alignment == Right) {
+            offset = m_size.x - width;
+        }
+    }
+    m_text.setPosition(m_position.x + offset, m_position.y);
     context.drawText(m_text);
 }
 

@@ -43,6 +43,9 @@ public:
 private:
     sf::Text m_text;
     std::wstring m_caption;
+    // The caption m_text was last given, so that an unchanged caption is not converted again.
+    std::wstring m_textCaption;
+    bool m_textCaptionSet = false;
     StyleProperty<sf::Font> m_font;
     StyleProperty<unsigned> m_characterSize;
     StyleProperty<sf::Color> m_color;

@@ -40,6 +40,17 @@ void DrawContext::draw(const sf::Drawable& drawable, const sf::RenderStates& sta
     m_target->draw(drawable, replaced);
 }
 
+void DrawContext::draw(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+                       const sf::RenderStates& states)
+{
+    if (count == 0) {
+        return;
+    }
+    sf::RenderStates replaced(states);
+    replaced.transform = getSfTransform();
+    m_target->draw(vertices, count, type, replaced);
+}
+
 void DrawContext::snapText(sf::Text& text) const
 {
     // A negative scale would wrap round to an enormous unsigned size; such text is not drawn.
@@ -54,14 +65,15 @@ void DrawContext::snapText(sf::Text& text) const
 
 void DrawContext::drawText(const sf::Text& text)
 {
-    sf::Text copy(text);
-    snapText(copy);
-    m_target->draw(copy, sf::RenderStates::Default);
+    m_textCopy = text;
+    snapText(m_textCopy);
+    m_target->draw(m_textCopy, sf::RenderStates::Default);
 }
 
 sf::FloatRect DrawContext::measureText(const sf::Text& text) const
 {
-    sf::Text copy(text);
+    sf::Text& copy = m_textCopy;
+    copy = text;
     snapText(copy);
     const sf::FloatRect bounds = copy.getLocalBounds();
     const float height =

@@ -10,6 +10,9 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <cstddef>
 
 namespace vek::gui {
 
@@ -31,6 +34,9 @@ public:
     void draw(const sf::Drawable& drawable);
     // Blend mode, texture and shader from states; their transform is replaced by the context's.
     void draw(const sf::Drawable& drawable, const sf::RenderStates& states);
+    // The same for vertices drawn straight from memory, as a vertex array would draw them.
+    void draw(const sf::Vertex* vertices, std::size_t count, sf::PrimitiveType type,
+              const sf::RenderStates& states);
 
     // Scales the character size by the transform's y scale and moves the position through the
     // transform, rounded to whole pixels.
@@ -60,6 +66,9 @@ private:
     sf::RenderWindow* m_window;
     vek::core::Transformable3 m_transform;
     sf::Vector3f m_pendingScale{1, 1, 1};
+    // The copy that drawText and measureText snap; assigning into it reuses its buffers, so
+    // copying a text costs no allocation once the copy has held one as long.
+    mutable sf::Text m_textCopy;
 };
 
 // Nearest integer, halves away from zero.

@@ -35,12 +35,14 @@ bool Frame::contains(const sf::Vector2f& point) const
 
 void Frame::draw(DrawContext& context)
 {
-    sf::RectangleShape face(sf::Vector2f(m_rect.width - 1, m_rect.height - 1));
+    sf::RectangleShape& face = m_face;
+    face.setSize(sf::Vector2f(m_rect.width - 1, m_rect.height - 1));
     face.setPosition(m_rect.left + 1, m_rect.top + 1);
     face.setFillColor(kFaceColor);
     context.draw(face);
 
-    sf::VertexArray edges(sf::Lines);
+    sf::VertexArray& edges = m_edges;
+    edges.clear();
     appendBevel(edges, m_rect, sf::Color::White, kEdgeDark);
     // A second, inner shadow just inside the bottom-right edge; its light half is invisible.
     const sf::FloatRect inner(m_rect.left + 1, m_rect.top + 1, m_rect.width - 2, m_rect.height - 2);

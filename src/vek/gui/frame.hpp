@@ -3,6 +3,8 @@
 #include "vek/gui/tcontrol.hpp"
 
 #include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 namespace vek::gui {
 
@@ -24,6 +26,9 @@ public:
 
 private:
     sf::FloatRect m_rect;
+    // Face and edges of the last draw, kept so that drawing reuses their storage.
+    sf::RectangleShape m_face;
+    sf::VertexArray m_edges{sf::Lines};
 };
 
 }  // namespace vek::gui

@@ -65,18 +65,16 @@ void Enemy::update(float dt, const Map& map)
     m_y += dy;
 }
 
-sf::VertexArray Enemy::healthBar() const
+void Enemy::healthBar(sf::Vertex (&vertices)[4]) const
 {
     const float r = m_maxHp > 0 ? static_cast<float>(m_hp) / static_cast<float>(m_maxHp) : 0.0f;
     const sf::Color color = healthColor(r);
     const float left = m_x - 16.0f * r;
     const float right = m_x + 16.0f * r;
-    sf::VertexArray bar(sf::Quads);
-    bar.append(sf::Vertex({left, m_y + 20.0f}, color));
-    bar.append(sf::Vertex({right, m_y + 20.0f}, color));
-    bar.append(sf::Vertex({right, m_y + 22.0f}, color));
-    bar.append(sf::Vertex({left, m_y + 22.0f}, color));
-    return bar;
+    vertices[0] = sf::Vertex({left, m_y + 20.0f}, color);
+    vertices[1] = sf::Vertex({right, m_y + 20.0f}, color);
+    vertices[2] = sf::Vertex({right, m_y + 22.0f}, color);
+    vertices[3] = sf::Vertex({left, m_y + 22.0f}, color);
 }
 
 void Enemy::draw(vek::gui::DrawContext& context) const
@@ -87,7 +85,9 @@ void Enemy::draw(vek::gui::DrawContext& context) const
         m_sprites->drawTile(context, m_x - 24.0f, m_y - 30.0f, m_spriteBlockX + facing,
                             m_spriteBlockY + m_animFrame + 1);
     }
-    context.draw(healthBar());
+    sf::Vertex bar[4];
+    healthBar(bar);
+    context.draw(bar, 4, sf::Quads, sf::RenderStates(sf::BlendAlpha));
 }
 
 sf::Color Enemy::healthColor(float r)

@@ -27,7 +27,7 @@ public:
     // The walking sprite (when there are sprites) and the health bar under it.
     void draw(vek::gui::DrawContext& context) const;
     // The health bar quad: 32 pixels wide at full health, 2 high, centred under the enemy.
-    sf::VertexArray healthBar() const;
+    void healthBar(sf::Vertex (&vertices)[4]) const;
 
     void setSprites(std::shared_ptr<plov::cmn::Tileset> tileset, int blockX, int blockY);
     const std::shared_ptr<plov::cmn::Tileset>& sprites() const { return m_sprites; }

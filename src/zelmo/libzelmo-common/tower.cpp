@@ -72,7 +72,8 @@ void Tower::drawLevelLabel(vek::gui::DrawContext& context) const
     const float textY = (m_y + 24.0f) - static_cast<float>(lift);
     m_label.setPosition(textX, textY);
 
-    sf::RectangleShape back({bounds.width + 4.0f, static_cast<float>(lift - 2)});
+    sf::RectangleShape& back = m_labelBack;
+    back.setSize({bounds.width + 4.0f, static_cast<float>(lift - 2)});
     back.setPosition(textX - 2.0f, textY);
     back.setFillColor(sf::Color(0, 0, 0, 128));
     back.setOutlineThickness(1.0f);

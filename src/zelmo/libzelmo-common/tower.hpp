@@ -3,6 +3,7 @@
 #include "plov/libplov-common/tileset.hpp"
 
 #include "zelmo/libzelmo-common/towerkind.hpp"
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
 #include <cstdint>
@@ -103,6 +104,8 @@ private:
     // The level label, rebuilt only when the level has changed since it was last drawn.
     mutable sf::Text m_label;
     mutable int m_labelLevel = 0;
+    // The label's background, kept so that drawing reuses its storage.
+    mutable sf::RectangleShape m_labelBack;
 };
 
 }  // namespace zelmo::cmn

@@ -2,9 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace vek::cmn;
+
+namespace {
+
+// The CRC one bit at a time, straight from the polynomial.
+std::uint32_t bitwiseCrc32(const unsigned char* bytes, std::size_t size)
+{
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    return ~crc;
+}
+
+}  // namespace
 
 TEST(TextConversion, KnownVectors)
 {
@@ -138,4 +158,37 @@ TEST(Crc32, CheckValueAndRunningForm)
     EXPECT_EQ(crc32(nullptr, 0), 0u);
     const std::uint32_t first = crc32(digits.data(), 4);
     EXPECT_EQ(crc32(digits.data() + 4, 5, first), 0xCBF43926u);
+}
+
+// Long ranges take a folding path of their own: every length around its block sizes, at every
+// alignment, whole and split in two, must give the plain polynomial's result.
+TEST(Crc32, LongRangesMatchTheBitwiseDefinition)
+{
+    std::mt19937 random(99);
+    std::vector<unsigned char> buffer(70000 + 16);
+    for (unsigned char& b : buffer) {
+        b = static_cast<unsigned char>(random());
+    }
+    std::vector<std::size_t> lengths;
+    for (std::size_t n = 0; n <= 200; ++n) {
+        lengths.push_back(n);
+    }
+    for (std::size_t n : {255u, 256u, 257u, 1000u, 4095u, 4096u, 4097u, 65536u + 13u, 70000u}) {
+        lengths.push_back(n);
+    }
+    for (const std::size_t length : lengths) {
+        for (std::size_t offset = 0; offset < 16; offset += (length > 4096 ? 5 : 1)) {
+            SCOPED_TRACE("length " + std::to_string(length) + ", offset " + std::to_string(offset));
+            const unsigned char* data = buffer.data() + offset;
+            const std::uint32_t expected = bitwiseCrc32(data, length);
+            ASSERT_EQ(crc32(data, length), expected);
+            const std::size_t cut = length * 3 / 7;
+            ASSERT_EQ(crc32(data + cut, length - cut, crc32(data, cut)), expected);
+        }
+    }
+    // All zeros and all ones, where a wrong initial value or final inversion would show.
+    const std::vector<unsigned char> zeros(1000, 0x00);
+    const std::vector<unsigned char> ones(1000, 0xFF);
+    EXPECT_EQ(crc32(zeros.data(), zeros.size()), bitwiseCrc32(zeros.data(), zeros.size()));
+    EXPECT_EQ(crc32(ones.data(), ones.size()), bitwiseCrc32(ones.data(), ones.size()));
 }

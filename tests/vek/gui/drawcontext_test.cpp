@@ -7,6 +7,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/OpenGL.hpp>
 
 #include <cmath>
@@ -107,6 +108,46 @@ TEST_F(DrawContextTest, DrawTextDrawsTheSnappedCopyAndLeavesTheTextAlone)
     ASSERT_GT(inkBounds(drawn, kBackground).width, 0);
     EXPECT_TRUE(sameImages(drawn, directly(makeText(10, 21))));
     EXPECT_FALSE(sameImages(drawn, directly(makeText(10, 20)))) << "the comparison must tell rows apart";
+}
+
+// The context copies every text into one copy it keeps; what an earlier, longer or larger text
+// left in that copy must not show in the next one, drawn or measured.
+TEST_F(DrawContextTest, EachTextIsDrawnAndMeasuredAsIfItWereTheFirst)
+{
+    sf::Text big(L"Wieża łańcuchowa, poziom 12", testFont(), 24);
+    big.setFillColor(sf::Color::Yellow);
+    big.setOutlineThickness(2);
+    big.setStyle(sf::Text::Bold);
+    big.setPosition(3.6f, 100.2f);
+    const sf::Text small = makeText(10.4f, 20.5f, 11);
+
+    DrawContext fresh(m_target);
+    const sf::FloatRect expectedSize = fresh.measureText(small);
+
+    DrawContext reused(m_target);
+    reused.drawText(big);
+    reused.measureText(big);
+    m_target.clear(kBackground);
+    EXPECT_EQ(reused.measureText(small), expectedSize);
+    reused.drawText(small);
+    EXPECT_TRUE(sameImages(snapshot(m_target), directly(makeText(10, 21, 11))));
+}
+
+TEST_F(DrawContextTest, VerticesAreDrawnAsTheVertexArrayWouldBe)
+{
+    DrawContext context(m_target);
+    setScale(context, {2, 2, 1});
+    sf::VertexArray quad(sf::Quads);
+    quad.append(sf::Vertex({5, 5}, sf::Color::Green));
+    quad.append(sf::Vertex({25, 5}, sf::Color::Green));
+    quad.append(sf::Vertex({25, 15}, sf::Color::Green));
+    quad.append(sf::Vertex({5, 15}, sf::Color::Green));
+    context.draw(quad, sf::RenderStates(sf::BlendAlpha));
+    const sf::Image asArray = snapshot(m_target);
+    m_target.clear(kBackground);
+    context.draw(&quad[0], quad.getVertexCount(), sf::Quads, sf::RenderStates(sf::BlendAlpha));
+    EXPECT_EQ(inkBounds(asArray, kBackground), sf::IntRect(10, 10, 40, 20));
+    EXPECT_TRUE(sameImages(snapshot(m_target), asArray));
 }
 
 TEST_F(DrawContextTest, ScaleTwoDoublesTextSizeAndPosition)

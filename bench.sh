@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Measures every performance figure of the game beside its floor, measured in the same run, and
+# prints one table; the table also goes to docs/performance.md with the date and the CPU model.
+#   ./bench.sh            everything (a few minutes: the footprint rows take 60 s each)
+# Builds Release in build/ (the build test.sh uses) and runs under its own Xvfb unless DISPLAY
+# is set.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target zelmo zelmo-data bench-gameupdate bench-routesearch \
+    bench-package bench-shippedpackage bench-infotext bench-gamescreen bench-sfmlfloor
+
+. scripts/xvfb.sh
+zelmo_start_xvfb
+
+# python3-xlib is a Debian package: the start-up script needs the system interpreter.
+python=/usr/bin/python3
+[ -x "$python" ] || python=python3
+
+# The raw results stay in the build directory for a look after the run.
+results="$PWD/build/bench-results"
+rm -rf "$results"
+mkdir -p "$results"
+font="$PWD/assets/zelmo/Font-Face-B.ttf"
+
+bench() {
+    local name=$1
+    shift
+    echo "== $name" >&2
+    (cd build && "bench/bench-$name" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
+        "$@" >&2)
+}
+
+# In-process figures, repeated and reported as medians where one run is short.
+bench gameupdate --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+bench routesearch --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+bench package --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+bench shippedpackage --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+bench infotext --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+bench gamescreen
+
+# The rendering floor draws what the game's frames drew, counted by bench-gamescreen.
+idle_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" idle)
+busy_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" busy)
+echo "== sfmlfloor $busy_counts" >&2
+# shellcheck disable=SC2086 # the counts are separate arguments
+(cd build && bench/bench-sfmlfloor --font "$font" --frames 1000 $idle_counts) >"$results/floor-idle.txt"
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $busy_counts) >"$results/floor-busy.txt"
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 $busy_counts) >"$results/floor-footprint.txt"
+
+echo "== startup" >&2
+"$python" bench/startup.py --zelmo build/zelmo --runs 10 --floor build/bench/bench-sfmlfloor --font "$font" \
+    --json >"$results/startup.json"
+
+"$python" bench/report.py table "$results" docs/performance.md

@@ -1,0 +1,108 @@
+// Counts what a frame draws, by kind, so that the rendering floor can draw as much. Include it
+// in exactly one source of a benchmark program: it defines SFML's two draw entry points in the
+// program, where they take precedence over the library's, and forwards to the library.
+//
+// Each top-level draw (a drawable handed to the target by our code, not the draws SFML makes
+// inside it) is put in one class: the map (a textured vertex array of more than one quad),
+// sprites (textured single quads), texts, and shapes (shapes, lines and every other untextured
+// geometry). Primitive draws are the calls that reach OpenGL, counted per class.
+#pragma once
+
+#include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Shape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace drawcount {
+
+enum Class
+{
+    kMap,
+    kSprite,
+    kText,
+    kShape,
+    kClasses
+};
+
+struct Counts
+{
+    long top[kClasses] = {};
+    long primitives[kClasses] = {};
+    long mapQuads = 0;
+    long glyphs = 0;
+};
+
+inline bool g_enabled = false;
+inline Counts g_counts;
+inline int g_depth = 0;
+inline Class g_current = kShape;
+
+inline Class classify(const sf::Drawable& drawable, const sf::RenderStates& states)
+{
+    if (const auto* text = dynamic_cast<const sf::Text*>(&drawable)) {
+        g_counts.glyphs += static_cast<long>(text->getString().getSize());
+        return kText;
+    }
+    if (dynamic_cast<const sf::Sprite*>(&drawable)) {
+        return kSprite;
+    }
+    if (const auto* array = dynamic_cast<const sf::VertexArray*>(&drawable)) {
+        if (states.texture != nullptr) {
+            if (array->getVertexCount() > 4) {
+                g_counts.mapQuads += static_cast<long>(array->getVertexCount() / 4);
+                return kMap;
+            }
+            return kSprite;
+        }
+    }
+    return kShape;
+}
+
+}  // namespace drawcount
+
+namespace sf {
+
+void RenderTarget::draw(const Drawable& drawable, const RenderStates& states)
+{
+    if (!drawcount::g_enabled) {
+        drawable.draw(*this, states);
+        return;
+    }
+    if (drawcount::g_depth == 0) {
+        drawcount::g_current = drawcount::classify(drawable, states);
+        ++drawcount::g_counts.top[drawcount::g_current];
+    }
+    ++drawcount::g_depth;
+    drawable.draw(*this, states);
+    --drawcount::g_depth;
+}
+
+void RenderTarget::draw(const Vertex* vertices, std::size_t count, PrimitiveType type,
+                        const RenderStates& states)
+{
+    using Original = void (*)(RenderTarget*, const Vertex*, std::size_t, PrimitiveType, const RenderStates&);
+    static const auto original = reinterpret_cast<Original>(
+        dlsym(RTLD_NEXT, "_ZN2sf12RenderTarget4drawEPKNS_6VertexEmNS_13PrimitiveTypeERKNS_12RenderStatesE"));
+    if (original == nullptr) {
+        std::fprintf(stderr, "drawcounter: SFML's draw not found\n");
+        std::abort();
+    }
+    if (drawcount::g_enabled) {
+        // A primitive drawn directly by our code counts as a shape, or a sprite when textured.
+        if (drawcount::g_depth == 0) {
+            drawcount::g_current = states.texture != nullptr ? drawcount::kSprite : drawcount::kShape;
+            ++drawcount::g_counts.top[drawcount::g_current];
+        }
+        ++drawcount::g_counts.primitives[drawcount::g_current];
+    }
+    original(this, vertices, count, type, states);
+}
+
+}  // namespace sf

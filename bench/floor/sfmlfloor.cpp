@@ -1,0 +1,287 @@
+// The rendering floor: a minimal program on plain SFML that opens the game's 1280 x 768 window
+// and draws, every frame, the numbers of map quads, sprites, shapes and texts given on its
+// command line, with the game's frame structure (poll events, clear, draw, sleep 1 ms, present).
+//
+//   bench-sfmlfloor --font F [--quads N] [--sprites N] [--shapes N] [--lines N] [--texts N]
+//                   [--glyphs N] (--frames N | --seconds S | --until-closed)
+//
+// --frames N   prints the median and 99th percentile of N frame times (after 100 warm-up frames)
+// --seconds S  runs S seconds after the first frame and prints the resident memory and the CPU
+//              time of the main thread and of the others over those seconds
+// --until-closed  runs until the window is closed (start-up measurements)
+// In every mode it writes "First frame presented." to standard error once the first frame has
+// been presented, as the game logs it.
+#include <SFML/Graphics.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct Options
+{
+    std::string font;
+    int quads = 0;
+    int sprites = 0;
+    int shapes = 0;
+    int lines = 0;
+    int texts = 0;
+    int glyphs = 0;
+    int frames = 0;
+    double seconds = 0;
+    bool untilClosed = false;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
+        auto number = [&](int& out) {
+            if (!v) {
+                std::fprintf(stderr, "%s needs a value\n", a.c_str());
+                std::exit(2);
+            }
+            out = std::atoi(v);
+            ++i;
+        };
+        if (a == "--font" && v) {
+            o.font = v;
+            ++i;
+        } else if (a == "--quads") {
+            number(o.quads);
+        } else if (a == "--sprites") {
+            number(o.sprites);
+        } else if (a == "--shapes") {
+            number(o.shapes);
+        } else if (a == "--lines") {
+            number(o.lines);
+        } else if (a == "--texts") {
+            number(o.texts);
+        } else if (a == "--glyphs") {
+            number(o.glyphs);
+        } else if (a == "--frames") {
+            number(o.frames);
+        } else if (a == "--seconds" && v) {
+            o.seconds = std::atof(v);
+            ++i;
+        } else if (a == "--until-closed") {
+            o.untilClosed = true;
+        } else {
+            std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+            std::exit(2);
+        }
+    }
+    if (o.font.empty() || (o.frames <= 0 && o.seconds <= 0 && !o.untilClosed)) {
+        std::fprintf(
+            stderr, "usage: bench-sfmlfloor --font F [counts] (--frames N | --seconds S | --until-closed)\n");
+        std::exit(2);
+    }
+    return o;
+}
+
+// utime + stime of one task, in seconds.
+double taskCpuSeconds(const std::string& statPath)
+{
+    std::ifstream in(statPath);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) {
+        return 0;
+    }
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    unsigned long long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::strtoull(field.c_str(), nullptr, 10);
+        } else if (i == 15) {
+            stime = std::strtoull(field.c_str(), nullptr, 10);
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+std::string statusField(const char* name)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind(name, 0) == 0) {
+            return line.substr(line.find(':') + 1);
+        }
+    }
+    return "";
+}
+
+struct Cpu
+{
+    double main = 0;
+    double others = 0;
+};
+
+Cpu cpuTimes()
+{
+    const std::string self = std::to_string(getpid());
+    Cpu cpu;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* e = readdir(dir)) {
+            if (e->d_name[0] == '.') {
+                continue;
+            }
+            const double seconds = taskCpuSeconds(std::string("/proc/self/task/") + e->d_name + "/stat");
+            (self == e->d_name ? cpu.main : cpu.others) += seconds;
+        }
+        closedir(dir);
+    }
+    return cpu;
+}
+
+// Resident memory now and at its peak, CPU time since the first frame.
+void printFootprint(double seconds, const Cpu& start)
+{
+    const Cpu now = cpuTimes();
+    const double main = now.main - start.main;
+    const double others = now.others - start.others;
+    std::printf(
+        "footprint seconds=%.1f rss_kib=%ld hwm_kib=%ld main_cpu_s=%.2f update_cpu_s=0 other_cpu_s=%.2f\n",
+        seconds, std::atol(statusField("VmRSS").c_str()), std::atol(statusField("VmHWM").c_str()), main,
+        others);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options o = parse(argc, argv);
+
+    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), "bench-sfmlfloor");
+
+    // A sheet of 48 x 48 tiles, as the game's tileset.
+    sf::Image sheet;
+    sheet.create(480, 480);
+    for (unsigned y = 0; y < 480; ++y) {
+        for (unsigned x = 0; x < 480; ++x) {
+            sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x), static_cast<sf::Uint8>(y), 90, 255));
+        }
+    }
+    sf::Texture texture;
+    texture.loadFromImage(sheet);
+    sf::Font font;
+    if (!font.loadFromFile(o.font)) {
+        return 1;
+    }
+
+    sf::VertexArray map(sf::Quads);
+    for (int i = 0; i < o.quads; ++i) {
+        const float x = static_cast<float>(i % 22) * 48, y = static_cast<float>(i / 22 % 16) * 48;
+        const float u = static_cast<float>(i % 10) * 48;
+        map.append(sf::Vertex({x, y}, {u, 0}));
+        map.append(sf::Vertex({x + 48, y}, {u + 48, 0}));
+        map.append(sf::Vertex({x + 48, y + 48}, {u + 48, 48}));
+        map.append(sf::Vertex({x, y + 48}, {u, 48}));
+    }
+    std::vector<sf::Sprite> sprites;
+    for (int i = 0; i < o.sprites; ++i) {
+        sf::Sprite s(texture, sf::IntRect(i % 10 * 48, 48, 48, 48));
+        s.setPosition(static_cast<float>(i * 37 % 1000), static_cast<float>(i * 53 % 700));
+        sprites.push_back(s);
+    }
+    std::vector<sf::RectangleShape> shapes;
+    for (int i = 0; i < o.shapes; ++i) {
+        sf::RectangleShape r({30, 4});
+        r.setPosition(static_cast<float>(i * 41 % 1000), static_cast<float>(i * 29 % 700));
+        r.setFillColor(sf::Color(0, 200, 0, 255));
+        shapes.push_back(r);
+    }
+    std::vector<sf::VertexArray> lines;
+    for (int i = 0; i < o.lines; ++i) {
+        sf::VertexArray l(sf::Lines);
+        l.append(sf::Vertex({static_cast<float>(i * 31 % 1000), 10}, sf::Color::Red));
+        l.append(sf::Vertex({static_cast<float>(i * 17 % 1000), 700}, sf::Color::Red));
+        lines.push_back(l);
+    }
+    std::vector<sf::Text> texts;
+    const int perText = o.texts > 0 ? std::max(1, o.glyphs / o.texts) : 0;
+    for (int i = 0; i < o.texts; ++i) {
+        sf::Text t(
+            sf::String(std::string(static_cast<std::size_t>(perText), static_cast<char>('a' + i % 26))), font,
+            14);
+        t.setFillColor(sf::Color::White);
+        t.setPosition(static_cast<float>(1060 + i % 3 * 60), static_cast<float>(i * 13 % 740));
+        texts.push_back(t);
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    Cpu startCpu;
+    std::vector<double> times;
+    const int warmup = 100;
+    bool presented = false;
+    for (int frame = 0; window.isOpen(); ++frame) {
+        sf::Event event;
+        while (window.pollEvent(event)) {
+            if (event.type == sf::Event::Closed) {
+                window.close();
+            }
+        }
+        if (!window.isOpen()) {
+            break;
+        }
+        const auto begin = Clock::now();
+        window.clear(sf::Color(119, 119, 119, 255));
+        sf::RenderStates textured(sf::BlendAlpha);
+        textured.texture = &texture;
+        window.draw(map, textured);
+        for (const auto& s : sprites) {
+            window.draw(s);
+        }
+        for (const auto& s : shapes) {
+            window.draw(s);
+        }
+        for (const auto& l : lines) {
+            window.draw(l);
+        }
+        for (const auto& t : texts) {
+            window.draw(t);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        window.display();
+        const auto end = Clock::now();
+        if (!presented) {
+            std::fprintf(stderr, "First frame presented.\n");
+            presented = true;
+            start = Clock::now();
+            startCpu = cpuTimes();
+        }
+        if (o.frames > 0 && frame >= warmup) {
+            times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+            if (static_cast<int>(times.size()) == o.frames) {
+                break;
+            }
+        }
+        if (o.seconds > 0 && std::chrono::duration<double>(end - start).count() >= o.seconds) {
+            printFootprint(std::chrono::duration<double>(end - start).count(), startCpu);
+            break;
+        }
+    }
+    if (o.frames > 0 && !times.empty()) {
+        std::sort(times.begin(), times.end());
+        const auto at = [&](double p) {
+            return times[static_cast<std::size_t>(p * static_cast<double>(times.size() - 1) + 0.5)];
+        };
+        std::printf("frames n=%zu median_ms=%.3f p99_ms=%.3f\n", times.size(), at(0.5), at(0.99));
+    }
+    return 0;
+}

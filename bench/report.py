@@ -1,0 +1,197 @@
+#!/usr/bin/env python3
+"""Turns the results of one ./bench.sh run into the performance table.
+
+    report.py floor-args GAMESCREEN_JSON idle|busy   the counts the rendering floor draws
+    report.py table RESULTS_DIR OUTPUT_MD             prints the table and writes OUTPUT_MD
+"""
+
+import datetime
+import json
+import os
+import re
+import sys
+
+BUDGET_US = 1e6 / 180  # one game step at triple speed
+
+
+def load(path):
+    with open(path) as f:
+        return json.load(f)["benchmarks"]
+
+
+def find(benchmarks, name, aggregate=None):
+    for b in benchmarks:
+        run = b.get("run_name", b["name"])
+        # Process-time benchmarks carry a suffix ("/process_time").
+        if run == name or b["name"] == name or run.split("/process_time")[0] == name:
+            if aggregate is None or b.get("aggregate_name") == aggregate:
+                return b
+    raise SystemExit("no result for %s (%s)" % (name, aggregate))
+
+
+def to_unit(b, field, unit):
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return b[field] * scale[b.get("time_unit", "ns")] / scale[unit]
+
+
+def floor_args(path, which):
+    counts = find(load(path), "BM_IdleSceneCounts/iterations:1" if which == "idle" else "BM_BusySceneCounts/iterations:1")
+    r = lambda key: int(round(counts[key]))
+    return "--quads %d --sprites %d --shapes %d --texts %d --glyphs %d" % (
+        r("map_quads"), r("sprites"), r("shape_primitives"), r("texts"), r("glyphs"))
+
+
+def key_values(path):
+    with open(path) as f:
+        text = f.read()
+    return {k: float(v) for k, v in re.findall(r"(\w+)=([-\d.]+)", text)}
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown"
+
+
+def table(results, output):
+    rows = []
+
+    def row(what, figure, reference, ratio, target, met):
+        rows.append((what, figure, reference, "%.3g" % ratio, target, "yes" if met else "**no**"))
+
+    # Game step.
+    gu = load(os.path.join(results, "gameupdate.json"))
+    steps = {}
+    for towers, enemies in ((150, 300), (150, 600), (75, 300), (150, 150)):
+        b = find(gu, "BM_GameUpdate/%d/%d" % (towers, enemies), "median")
+        steps[(towers, enemies)] = to_unit(b, "cpu_time", "us")
+    per_pair = {k: v * 1000 / (k[0] * k[1]) for k, v in steps.items()}
+    for towers, enemies in ((150, 300), (150, 600)):
+        t = steps[(towers, enemies)]
+        ratio = t / BUDGET_US
+        row("Game step, %d towers, %d enemies" % (towers, enemies), "%.1f µs" % t,
+            "budget 1/180 s = %.0f µs" % BUDGET_US, ratio, "< 0.02 at 300" if enemies == 300 else "linear",
+            ratio < 0.02 if enemies == 300 else per_pair[(150, 600)] <= 1.25 * per_pair[(150, 300)])
+    pairs = ", ".join("%d×%d: %.2f ns" % (k[0], k[1], per_pair[k]) for k in sorted(per_pair))
+    rows.append(("Game step per tower × enemy pair", pairs, "", "", "no worse than linear", ""))
+
+    # Route search.
+    rs = load(os.path.join(results, "routesearch.json"))
+    for name, label in (("BM_RouteOpenField", "open field"), ("BM_RouteMaze", "maze")):
+        b = find(rs, name, "median")
+        t = to_unit(b, "cpu_time", "us")
+        nodes = b["expansions"]
+        rows.append(("Route search, 100 × 100 %s" % label, "%.1f µs" % t, "%d nodes expanded" % nodes,
+                     "%.0f ns/node" % (t * 1000 / nodes), "", ""))
+
+    # Package load.
+    sp = load(os.path.join(results, "shippedpackage.json"))
+    load_ms = to_unit(find(sp, "BM_PackageLoad", "median"), "cpu_time", "ms")
+    read_ms = to_unit(find(sp, "BM_PlainRead", "median"), "cpu_time", "ms")
+    decode_ms = to_unit(find(sp, "BM_DecodeMembers", "median"), "cpu_time", "ms")
+    shipped_load_ms = load_ms
+    row("Package load, shipped zelmo.dat", "%.2f ms" % load_ms, "plain read %.3f ms (decoding alone %.2f ms)"
+        % (read_ms, decode_ms), load_ms / read_ms, "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
+        load_ms <= 2 * (read_ms + decode_ms))
+    pk = load(os.path.join(results, "package.json"))
+    load_ms = to_unit(find(pk, "loadPackage", "median"), "cpu_time", "ms")
+    read_ms = to_unit(find(pk, "plainRead", "median"), "cpu_time", "ms")
+    crc_ms = to_unit(find(pk, "plainReadWithCrc", "median"), "cpu_time", "ms")
+    row("Package load, 20 MiB synthetic (nothing to decode)", "%.2f ms" % load_ms,
+        "plain read %.2f ms (read + CRC-32 %.2f ms)" % (read_ms, crc_ms), load_ms / read_ms,
+        "≤ 2 × read = %.2f ms" % (2 * read_ms), load_ms <= 2 * read_ms)
+
+    # Text view.
+    it = load(os.path.join(results, "infotext.json"))
+    view = find(it, "BM_InfoTextDraw", "median")
+    one = find(it, "BM_SameGlyphsAsOneText", "median")
+    tv, to = to_unit(view, "cpu_time", "us"), to_unit(one, "cpu_time", "us")
+    rows.append(("Text view draw, longest info text (%d glyphs)" % view["glyphs"], "%.0f µs" % tv,
+                 "one pre-built sf::Text of as many glyphs %.0f µs" % to, "%.3g" % (tv / to), "", ""))
+
+    # Frames.
+    gs = load(os.path.join(results, "gamescreen.json"))
+    for scene, label, floor_file in (("Idle", "idle", "floor-idle.txt"), ("Busy", "busy", "floor-busy.txt")):
+        name = "BM_%sSceneFrame/iterations:1/repeats:%d" % (scene, 1000 if scene == "Idle" else 3000)
+        med = to_unit(find(gs, name, "median"), "real_time", "ms")
+        p99 = to_unit(find(gs, name, "p99"), "real_time", "ms")
+        floor = key_values(os.path.join(results, floor_file))
+        target = scene == "Busy"
+        row("Frame time, %s scene, median" % label, "%.2f ms" % med, "floor %.2f ms" % floor["median_ms"],
+            med / floor["median_ms"], "≤ 1.5" if target else "", med <= 1.5 * floor["median_ms"] if target else True)
+        row("Frame time, %s scene, 99th percentile" % label, "%.2f ms" % p99, "floor %.2f ms" % floor["p99_ms"],
+            p99 / floor["p99_ms"], "≤ 1.5" if target else "", p99 <= 1.5 * floor["p99_ms"] if target else True)
+    busy = find(gs, "BM_BusySceneCounts/iterations:1")
+    rows.append(("Busy frame draws (per frame)",
+                 "%d map quads, %.0f sprites, %.0f shapes (%.0f primitives), %.0f texts (%.0f glyphs); %.0f draw calls"
+                 % (busy["map_quads"], busy["sprites"], busy["shapes"], busy["shape_primitives"], busy["texts"],
+                    busy["glyphs"], busy["primitives"]), "the floor draws as many", "", "", ""))
+    rows.append(("Heap allocations per busy frame (main thread)",
+                 "%.1f with a tower selected, %.1f without" % (busy["allocs_selected"], busy["allocs_unselected"]),
+                 "", "", "0 beyond the selected tower's text", ""))
+
+    # Start-up.
+    with open(os.path.join(results, "startup.json")) as f:
+        su = json.load(f)
+    g, fl = su["game"]["median_ms"], su["floor"]["median_ms"]
+    limit = 1.5 * fl + shipped_load_ms
+    row("Start-up, exec to first presented frame (median of %d)" % su["game"]["runs"], "%.0f ms" % g,
+        "minimal SFML program %.0f ms" % fl, g / fl, "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
+
+    # Game clock.
+    for arg, label, expected in ((0, "ticks per 10 s, busy scene", 600), (1, "game steps per 10 s at triple speed", 1800)):
+        b = find(gs, "BM_TicksIn10Seconds/%d/iterations:1" % arg)
+        value = b["ticks"] if arg == 0 else b["steps"]
+        row("Game clock, %s" % label, "%.0f" % value, "%d expected" % expected, value / expected, "1 ± 0.02",
+            abs(value / expected - 1) <= 0.02)
+
+    # Footprint.
+    fp = find(gs, "BM_BusyFootprint60s/iterations:1")
+    ff = key_values(os.path.join(results, "floor-footprint.txt"))
+    row("Footprint over 60 s busy: resident memory", "%.1f MiB (peak %.1f)" % (fp["rss_kib"] / 1024, fp["hwm_kib"] / 1024),
+        "minimal SFML program %.1f MiB (peak %.1f)" % (ff["rss_kib"] / 1024, ff["hwm_kib"] / 1024),
+        fp["rss_kib"] / ff["rss_kib"], "", True)
+    row("Footprint over 60 s busy: CPU, main thread", "%.2f s" % fp["main_cpu_s"],
+        "minimal SFML program %.2f s" % ff["main_cpu_s"], fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9), "", True)
+    rows.append(("Footprint over 60 s busy: CPU, update thread", "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
+                 "", "", ""))
+    rows.append(("Footprint over 60 s busy: CPU, other threads", "%.2f s" % fp["other_cpu_s"],
+                 "minimal SFML program %.2f s" % ff["other_cpu_s"], "", "", ""))
+
+    header = ("Figure", "Measured", "Reference (same run)", "Ratio", "Target", "Met")
+    lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    for r in rows:
+        lines.append("| " + " | ".join(str(c) for c in r) + " |")
+    table_text = "\n".join(lines)
+    print(table_text)
+
+    with open(output) as f:
+        doc = f.read() if os.path.getsize(output) else ""
+    begin, end = "<!-- table begin -->", "<!-- table end -->"
+    stamp = "Measured %s on %s (%d cores) with `./bench.sh`." % (
+        datetime.date.today().isoformat(), cpu_model(), os.cpu_count() or 0)
+    block = "%s\n%s\n\n%s\n%s" % (begin, stamp, table_text, end)
+    if begin in doc and end in doc:
+        doc = doc[:doc.index(begin)] + block + doc[doc.index(end) + len(end):]
+    else:
+        doc += "\n" + block + "\n"
+    with open(output, "w") as f:
+        f.write(doc)
+
+
+def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "floor-args":
+        print(floor_args(sys.argv[2], sys.argv[3]))
+    elif len(sys.argv) == 4 and sys.argv[1] == "table":
+        table(sys.argv[2], sys.argv[3])
+    else:
+        raise SystemExit(__doc__)
+
+
+if __name__ == "__main__":
+    main()

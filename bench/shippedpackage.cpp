@@ -1,0 +1,150 @@
+// Loading the shipped data package into the resource manager, as the game does at start-up,
+// beside its references measured in the same run: reading the same bytes from disk and
+// computing nothing, and decoding the members (pictures, font, map) from bytes in memory. CPU
+// time of the whole process: the software renderer's threads take part in texture uploads.
+// Run from the build directory under a display (textures need an OpenGL context):
+//   xvfb-run -a bench/bench-shippedpackage
+#include "vek/common/archive.hpp"
+#include "vek/common/logger.hpp"
+#include "vek/common/loggersettings.hpp"
+#include "vek/common/resmanager.hpp"
+#include "vek/core/weaksingleton.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using vek::cmn::Archive;
+using vek::cmn::ResManager;
+
+const char* const kShipped = "zelmo.dat";
+
+// Lines go nowhere; the logger is kept up for the whole run, as the game keeps it, so that no
+// load pays for starting its thread.
+struct QuietLog
+{
+    QuietLog()
+    {
+        settings->setFileLogging(false);
+        settings->setConsoleEcho(false);
+    }
+    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings{vek::core::acquire};
+    vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger{vek::core::acquire};
+};
+
+const QuietLog& quietLog()
+{
+    static QuietLog log;
+    return log;
+}
+
+std::vector<char> readFile(const std::string& path)
+{
+    std::vector<char> bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        std::fseek(file, 0, SEEK_END);
+        bytes.resize(static_cast<std::size_t>(std::ftell(file)));
+        std::fseek(file, 0, SEEK_SET);
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            bytes.clear();
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+// What the game does at start-up: a resource manager with its three loaders loads the package.
+void BM_PackageLoad(benchmark::State& state)
+{
+    quietLog();
+    const std::string path = kShipped;
+    std::size_t cached = 0;
+    for (auto _ : state) {
+        vek::core::WeakSingleton<ResManager>::Ptr resources(vek::core::acquire);
+        resources->registerExtension<sf::Font>("TTF", {});
+        resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
+        resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        resources->loadPackage(path);
+        cached = resources->get<sf::Font>("Font-Face-B.ttf") ? 1 : 0;
+    }
+    if (cached == 0) {
+        state.SkipWithError("the font did not load: run from the build directory");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_PackageLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The floor: the same bytes read from disk into memory, nothing computed.
+void BM_PlainRead(benchmark::State& state)
+{
+    const std::string path = kShipped;
+    for (auto _ : state) {
+        std::vector<char> bytes = readFile(path);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Decoding every member from bytes already in memory, as its loader would.
+void BM_DecodeMembers(benchmark::State& state)
+{
+    quietLog();
+    const std::string path = kShipped;
+    std::vector<std::pair<std::string, std::vector<char>>> members;
+    {
+        Archive archive;
+        archive.open(path, true);
+        for (const vek::cmn::ArchiveEntry& entry : archive.entries()) {
+            std::vector<char> bytes;
+            archive.get(entry.name, bytes);
+            members.emplace_back(entry.name, std::move(bytes));
+        }
+    }
+    // The map asks the resource manager for its tileset: keep one with the tileset cached, as
+    // during the package load.
+    vek::core::WeakSingleton<ResManager>::Ptr resources(vek::core::acquire);
+    resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
+    for (const auto& [name, bytes] : members) {
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".png") == 0) {
+            resources->loadFromMemory<sf::Texture>(name, bytes,
+                                                   vek::cmn::TextureOptions{false, false, false});
+        }
+    }
+    for (auto _ : state) {
+        std::list<sf::Texture> textures;
+        std::list<sf::Font> fonts;
+        for (const auto& [name, bytes] : members) {
+            const std::string ext = name.substr(name.size() > 4 ? name.size() - 4 : 0);
+            if (ext == ".png") {
+                textures.emplace_back().loadFromMemory(bytes.data(), bytes.size());
+            } else if (ext == ".ttf") {
+                // A font reads its bytes for as long as it lives; these outlive it.
+                fonts.emplace_back().loadFromMemory(bytes.data(), bytes.size());
+            } else if (ext == ".xml" && name != "meta.xml") {
+                zelmo::cmn::Map map;
+                benchmark::DoNotOptimize(map.loadFromMemory(bytes.data(), bytes.size()));
+            }
+        }
+    }
+}
+BENCHMARK(BM_DecodeMembers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
