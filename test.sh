@@ -18,7 +18,7 @@ case "${1:-}" in
     --tsan)
         builddir=build-tsan
         cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_BENCH=OFF)
-        ctest_args=(-L threaded)
+        ctest_args=(-L threaded --no-tests=error)
         ;;
     *)
         echo "usage: ./test.sh [--sanitize | --tsan]" >&2

@@ -15,6 +15,8 @@
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
+#include <SFML/System/Err.hpp>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +86,8 @@ struct Setup
     Setup()
     {
         zelmo::fuzz::check(chdir(scratch.path().c_str()) == 0, "cannot enter the scratch directory");
+        // SFML reports every picture and font that does not load; here that is most inputs.
+        sf::err().rdbuf(nullptr);
         settings->setConsoleEcho(false);
         settings->setFileLogging(false);
         logger.get();

@@ -14,6 +14,7 @@ const char* const kUsageText =
     "usage: zelmo-sim [--package FILE] [--map FILE] [--plan FILE] [--waves N]\n"
     "\n"
     "Plays the game's rules without a window from the current directory, as the game does.\n"
+    "Like the game it needs an X display for the pictures of the package.\n"
     "\n"
     "  --package FILE  the data package to read (default zelmo.dat); it must exist and is only read\n"
     "  --map FILE      play on this map file instead of the package's zelmo/zelmo_map.xml\n"
