@@ -96,7 +96,7 @@ def table(results, output):
     decode_ms = to_unit(find(sp, "BM_DecodeMembers", "median"), "cpu_time", "ms")
     shipped_load_ms = load_ms
     row("Package load, shipped zelmo.dat", "%.2f ms" % load_ms, "plain read %.3f ms (decoding alone %.2f ms)"
-        % (read_ms, decode_ms), load_ms / read_ms, "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
+        % (read_ms, decode_ms), load_ms / (read_ms + decode_ms), "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
         load_ms <= 2 * (read_ms + decode_ms))
     pk = load(os.path.join(results, "package.json"))
     load_ms = to_unit(find(pk, "loadPackage", "median"), "cpu_time", "ms")
