@@ -141,7 +141,7 @@ def table(results, output):
     g, fl = su["game"]["median_ms"], su["floor"]["median_ms"]
     limit = 1.5 * fl + shipped_load_ms
     row("Start-up, exec to first presented frame (median of %d)" % su["game"]["runs"], "%.0f ms" % g,
-        "minimal SFML program %.0f ms" % fl, g / fl, "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
+        "minimal SFML program drawing as much %.0f ms" % fl, g / fl, "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
 
     # Game clock.
     for arg, label, expected in ((0, "ticks per 10 s, busy scene", 600), (1, "game steps per 10 s at triple speed", 1800)):
