@@ -271,16 +271,21 @@ def draws_map_without_picture(test, game, window):
 Case = collections.namedtuple("Case", "name make status log check left")
 Case.__new__.__defaults__ = (None, None)
 
-FONT_GONE = [FAILED_PACKAGE, NO_FONT]
+
+
+def unreadable(reason):
+    """The lines of a package that cannot be read for the reason given, and of the font then."""
+    return ['[ERROR, ResManager] Cannot read package "zelmo.dat": %s.' % reason, FAILED_PACKAGE, NO_FONT]
+
 
 CASES = [
     # No package at all: an empty archive is left in its place, and there is no font.
     Case("no_package", no_package, 1, [NO_FONT], left={PACKAGE: EMPTY_ARCHIVE}),
-    Case("zero_length_package", zero_length, 1, FONT_GONE),
-    Case("wrong_magic", wrong_magic, 1, FONT_GONE),
-    Case("truncated_directory", truncated_directory, 1, FONT_GONE),
-    Case("entry_count_beyond_the_file", count_beyond_file, 1, FONT_GONE),
-    Case("entry_count_beyond_the_directory", count_beyond_directory, 1, FONT_GONE),
+    Case("zero_length_package", zero_length, 1, unreadable("not an archive")),
+    Case("wrong_magic", wrong_magic, 1, unreadable("not an archive")),
+    Case("truncated_directory", truncated_directory, 1, unreadable("damaged directory")),
+    Case("entry_count_beyond_the_file", count_beyond_file, 1, unreadable("damaged directory")),
+    Case("entry_count_beyond_the_directory", count_beyond_directory, 1, unreadable("damaged directory")),
     Case(
         "member_with_a_bad_crc",
         bad_crc,
