@@ -66,9 +66,12 @@ class MissingMap(unittest.TestCase):
         self.assertGreater(shot.count((255, 255, 255), 0, 330, 1056, 60), 100, "the message in the map area")
         self.assertEqual(shot.pixel(1150, 755), (204, 204, 204), "the sidebar is there")
 
-        # The buttons still work: the wave button offers a new game, which finds no map again.
-        z.click(window, 1168, 19)
-        z.click(window, 1168, 136)
+        # The buttons still work: the wave button offers a new game, which finds no map again,
+        # and a shop entry latches; a click on the map area does nothing.
+        looked_again = lambda: sum(line.endswith(MAP_MESSAGE) for _, line in game.lines("stderr")) == 2
+        self.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=looked_again), "no second look for the map")
+        self.assertTrue(z.click_button(window, z.SHOP_ENTRIES[0]), "the shop entry did not take the click")
+        self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "the shop entry did not latch")
         z.click_tile(window, 3, 1)
         z.close_window(window)
         status = game.wait()
