@@ -54,6 +54,6 @@ echo "== sfmlfloor $busy_counts" >&2
 
 echo "== startup" >&2
 "$python" bench/startup.py --zelmo build/zelmo --runs 10 --floor build/bench/bench-sfmlfloor --font "$font" \
-    --json >"$results/startup.json"
+    --floor-args "$idle_counts" --json >"$results/startup.json"
 
 "$python" bench/report.py table "$results" docs/performance.md

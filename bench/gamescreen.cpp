@@ -14,33 +14,17 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
 // Each frame-time repetition is one frame; the median and p99 rows are the figures.
 #include "drawcounter.hpp"
-
-#include "vek/common/loggersettings.hpp"
-#include "vek/common/resmanager.hpp"
-#include "vek/core/weaksingleton.hpp"
-#include "vek/gui/cenginegui.hpp"
-#include "vek/gui/guidefaults.hpp"
-#include "vek/wrp/cursor.hpp"
-#include "zelmo/game/gameform.hpp"
-#include "zelmo/libzelmo-common/map.hpp"
+#include "gamescene.hpp"
+#include "procstats.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <SFML/Graphics/RenderWindow.hpp>
-
-#include <dirent.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
+#include <mutex>
 #include <new>
-#include <sstream>
-#include <string>
 #include <vector>
 
 // Every operator new of the program is counted on the thread that calls it, so that a frame's
@@ -96,130 +80,10 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept
 
 namespace {
 
-// Towers beside the route of the game's map: every kind, along its first stretches.
-const struct
-{
-    int kind, x, y;
-} kTowers[] = {
-    {0, 3, 1},  {1, 5, 3},  {2, 8, 0},  {3, 9, 2},  {0, 12, 3}, {1, 14, 1},
-    {2, 16, 3}, {3, 19, 2}, {0, 17, 6}, {1, 19, 4}, {2, 10, 4}, {3, 6, 4},
-};
-
-// The whole screen with its own pointer: the frame loop of the GUI root, one frame at a time.
-class Scene
-{
-public:
-    Scene()
-    {
-        m_settings->setFileLogging(false);
-        m_settings->setConsoleEcho(false);
-        m_resources->registerExtension<sf::Font>("TTF", {});
-        m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
-        m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
-        m_resources->loadPackage("zelmo.dat");
-        const vek::core::CheckedPtr<sf::Font> font = m_resources->get<sf::Font>("zelmo/Font-Face-B.ttf");
-        if (font) {
-            vek::gui::GuiDefaults::font() = *font;
-        }
-        vek::gui::GuiDefaults::characterSize() = 14;
-
-        GameForm::Seams seams;
-        seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
-            return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
-        };
-        // The pointer is the bench's, but it goes through the system's conversion from screen
-        // to window pixels, as the game's does.
-        m_origin = sf::Mouse::getPosition() - sf::Mouse::getPosition(m_window);
-        seams.mouse.cursor = [this] {
-            return m_origin + m_pointer;
-        };
-        seams.mouse.screenToClient = [this](const sf::Vector2i& p) {
-            return vek::wrp::screenToClient(m_window, p);
-        };
-        m_form = std::make_unique<GameForm>(&m_gui, seams);
-        m_form->onShow();
-    }
-
-    ~Scene()
-    {
-        m_form.reset();
-        vek::gui::GuiDefaults::font() = sf::Font();
-    }
-
-    bool hasMap() const { return static_cast<bool>(m_form->game().map()); }
-
-    void frame()
-    {
-        m_form->onFrameBegin();
-        sf::Event event;
-        while (m_window.pollEvent(event)) {
-            m_form->onEvent(event);
-        }
-        m_form->onFrameEnd();
-        m_form->render(m_window);
-        m_window.display();
-    }
-
-    // Waves one after another, as the player keeps pressing the wave button.
-    void keepWavesComing()
-    {
-        if (m_form->waveButton().isEnabled() && !m_form->game().isGameOver()) {
-            m_form->onWaveButton(0);
-        }
-    }
-
-    void busy()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_form->gameMutex());
-            zelmo::cmn::Map& map = *m_form->game().map();
-            for (const auto& t : kTowers) {
-                map.placeTower(t.x, t.y, m_form->game().createTower(t.kind));
-            }
-        }
-        select();
-        m_form->onWaveButton(0);
-        // Let the first enemies come into the towers' reach.
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-             std::chrono::steady_clock::now() < end;) {
-            frame();
-            keepWavesComing();
-        }
-    }
-
-    // A left click on the first tower selects it.
-    void select()
-    {
-        m_pointer = sf::Vector2i(kTowers[0].x * 48 + 24, kTowers[0].y * 48 + 24);
-        frame();
-        m_left = true;
-        frame();
-        m_left = false;
-        frame();
-    }
-
-    // A right click on the map: the selection is cleared and the sidebar shows the shop.
-    void deselect()
-    {
-        m_right = true;
-        frame();
-        m_right = false;
-        frame();
-    }
-
-    GameForm& form() { return *m_form; }
-
-private:
-    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr m_settings{vek::core::acquire};
-    vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr m_resources{vek::core::acquire};
-    sf::RenderWindow m_window{sf::VideoMode(1280, 768, 32), "bench-gamescreen"};
-    vek::gui::CEngineGUI m_gui{&m_window};
-    sf::Vector2i m_origin;
-    sf::Vector2i m_pointer{-100, -100};
-    bool m_left = false;
-    bool m_right = false;
-    std::unique_ptr<GameForm> m_form;
-};
+using benchscene::Scene;
+using procstats::statusKib;
+using procstats::ThreadTimes;
+using procstats::threadTimes;
 
 double percentile(const std::vector<double>& values, double p)
 {
@@ -394,75 +258,6 @@ void BM_TicksIn10Seconds(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TicksIn10Seconds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
-
-// utime + stime of one task, in seconds, and its name.
-double taskCpuSeconds(const std::string& dir, std::string& name)
-{
-    std::ifstream in(dir + "/stat");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t open = text.find('(');
-    const std::size_t close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) {
-        return 0;
-    }
-    name = text.substr(open + 1, close - open - 1);
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0;
-    unsigned long long stime = 0;
-    // Fields 3 onwards follow the name; utime and stime are fields 14 and 15.
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::strtoull(field.c_str(), nullptr, 10);
-        } else if (i == 15) {
-            stime = std::strtoull(field.c_str(), nullptr, 10);
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-struct ThreadTimes
-{
-    double main = 0;
-    double update = 0;
-    double other = 0;
-};
-
-ThreadTimes threadTimes()
-{
-    ThreadTimes times;
-    const std::string self = std::to_string(getpid());
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(dir)) {
-            if (e->d_name[0] == '.') {
-                continue;
-            }
-            std::string name;
-            const double cpu = taskCpuSeconds(std::string("/proc/self/task/") + e->d_name, name);
-            if (self == e->d_name) {
-                times.main += cpu;
-            } else if (name.rfind("#CLI# UPDATE", 0) == 0) {
-                times.update += cpu;
-            } else {
-                times.other += cpu;
-            }
-        }
-        closedir(dir);
-    }
-    return times;
-}
-
-long statusKib(const char* field)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(field, 0) == 0) {
-            return std::atol(line.c_str() + line.find(':') + 1);
-        }
-    }
-    return 0;
-}
 
 // 60 s of the busy scene: resident memory at the end and its peak, CPU time of the main thread,
 // the update thread and all other threads (the logger and the software renderer's workers).

@@ -96,7 +96,7 @@ def table(results, output):
     decode_ms = to_unit(find(sp, "BM_DecodeMembers", "median"), "cpu_time", "ms")
     shipped_load_ms = load_ms
     row("Package load, shipped zelmo.dat", "%.2f ms" % load_ms, "plain read %.3f ms (decoding alone %.2f ms)"
-        % (read_ms, decode_ms), load_ms / read_ms, "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
+        % (read_ms, decode_ms), load_ms / (read_ms + decode_ms), "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
         load_ms <= 2 * (read_ms + decode_ms))
     pk = load(os.path.join(results, "package.json"))
     load_ms = to_unit(find(pk, "loadPackage", "median"), "cpu_time", "ms")
@@ -132,8 +132,9 @@ def table(results, output):
                  % (busy["map_quads"], busy["sprites"], busy["shapes"], busy["shape_primitives"], busy["texts"],
                     busy["glyphs"], busy["primitives"]), "the floor draws as many", "", "", ""))
     rows.append(("Heap allocations per busy frame (main thread)",
-                 "%.1f with a tower selected, %.1f without" % (busy["allocs_selected"], busy["allocs_unselected"]),
-                 "", "", "0 beyond the selected tower's text", ""))
+                 "%.1f with a tower selected (its text is rebuilt every frame), %.1f without"
+                 % (busy["allocs_selected"], busy["allocs_unselected"]),
+                 "", "", "0 without a selection", "yes" if busy["allocs_unselected"] < 0.5 else "**no**"))
 
     # Start-up.
     with open(os.path.join(results, "startup.json")) as f:
@@ -141,7 +142,7 @@ def table(results, output):
     g, fl = su["game"]["median_ms"], su["floor"]["median_ms"]
     limit = 1.5 * fl + shipped_load_ms
     row("Start-up, exec to first presented frame (median of %d)" % su["game"]["runs"], "%.0f ms" % g,
-        "minimal SFML program %.0f ms" % fl, g / fl, "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
+        "minimal SFML program drawing as much %.0f ms" % fl, g / fl, "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
 
     # Game clock.
     for arg, label, expected in ((0, "ticks per 10 s, busy scene", 600), (1, "game steps per 10 s at triple speed", 1800)):

@@ -66,10 +66,22 @@ std::vector<char> readFile(const std::string& path)
     return bytes;
 }
 
+// SFML keeps its shared OpenGL context (and the driver it loads) only while some texture or font
+// exists. The game creates it once, at its first picture, and keeps it to the end; a benchmark
+// whose iterations free every resource would create it, and load the driver, in each of them.
+// This texture keeps it for the whole run, as the map's tileset does in the decoding reference.
+const sf::Texture& keepGlContext()
+{
+    static const sf::Texture texture;
+    return texture;
+}
+
 // What the game does at start-up: a resource manager with its three loaders loads the package.
+// The shared context's creation, paid once per process, is part of the start-up figure.
 void BM_PackageLoad(benchmark::State& state)
 {
     quietLog();
+    keepGlContext();
     const std::string path = kShipped;
     std::size_t cached = 0;
     for (auto _ : state) {

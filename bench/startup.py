@@ -8,10 +8,12 @@ is closed with the window manager's close message.
 
 With --floor it also times the minimal SFML program (bench-sfmlfloor), which writes the same line
 to standard error after presenting its first frame, the same number of times, runs of the two
-taking turns so that both see the same machine.
+taking turns so that both see the same machine. --floor-args gives it the numbers of quads,
+sprites, shapes and texts to draw (those of the game's first, idle, frame).
 
     xvfb-run -a -s "-screen 0 1280x1024x24" bench/startup.py --zelmo build/zelmo [--runs 15]
-        [--floor build/bench/bench-sfmlfloor --font assets/zelmo/Font-Face-B.ttf] [--json]
+        [--floor build/bench/bench-sfmlfloor --font assets/zelmo/Font-Face-B.ttf [--floor-args "..."]]
+        [--json]
 """
 
 import argparse
@@ -53,9 +55,9 @@ def one_run(binary):
         game.cleanup()
 
 
-def one_floor_run(binary, font):
+def one_floor_run(binary, font, extra):
     started = time.monotonic()
-    process = subprocess.Popen([binary, "--font", font, "--until-closed"], stdout=subprocess.DEVNULL,
+    process = subprocess.Popen([binary, "--font", font, "--until-closed"] + extra, stdout=subprocess.DEVNULL,
                                stderr=subprocess.PIPE, text=True)
     presented = []
 
@@ -90,6 +92,7 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--floor", help="the minimal SFML program to time as well")
     parser.add_argument("--font", help="the font file the minimal program loads")
+    parser.add_argument("--floor-args", default="", help="what to draw in the minimal program, e.g. \"--quads 330\"")
     parser.add_argument("--json", action="store_true", help="print one JSON object instead of text")
     args = parser.parse_args()
     if args.floor and not args.font:
@@ -97,12 +100,12 @@ def main():
 
     one_run(args.zelmo)  # warms the file cache and the driver
     if args.floor:
-        one_floor_run(args.floor, args.font)
+        one_floor_run(args.floor, args.font, args.floor_args.split())
     game, floor = [], []
     for _ in range(args.runs):
         game.append(one_run(args.zelmo) * 1000)
         if args.floor:
-            floor.append(one_floor_run(args.floor, args.font) * 1000)
+            floor.append(one_floor_run(args.floor, args.font, args.floor_args.split()) * 1000)
 
     result = {"game": summary(game)}
     if args.floor:

@@ -7,6 +7,7 @@
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
+#include "zelmo/libzelmo-common/towerchainlaser.hpp"
 #include "zelmo/libzelmo-common/towerslow.hpp"
 #include "zelmo/libzelmo-common/towersplash.hpp"
 
@@ -219,6 +220,26 @@ TEST_F(Drawing, BasicLaserDrawsARedLineWhileItHasATarget)
     const sf::Image image = snapshot(m_target);
     EXPECT_EQ(image.getPixel(100, 150), sf::Color(255, 0, 0, 255));
     EXPECT_EQ(image.getPixel(160, 150), kBackground);
+}
+
+TEST_F(Drawing, ChainLaserDrawsABlueLineThroughBothTargets)
+{
+    auto game = startGame({"S...E"});
+    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerChainLaser>(game->createTower(1));
+    tower->setPosition(50.0f, 150.5f);
+    const auto first = addEnemyAt(*game, 150.0f, 150.5f, 1000, 50.0);
+    const auto second = addEnemyAt(*game, 150.5f, 200.0f, 1000, 10.0);
+    tower->update(kStep, *game);
+    ASSERT_EQ(tower->target(), first);
+    ASSERT_EQ(tower->secondTarget(), second);
+    vek::gui::DrawContext context(m_target);
+    tower->drawEffects(context);
+    const sf::Image image = snapshot(m_target);
+    const sf::Color blue(0, 0, 255, 255);
+    EXPECT_EQ(image.getPixel(100, 150), blue);
+    EXPECT_EQ(image.getPixel(150, 175), blue);
+    EXPECT_EQ(image.getPixel(100, 175), kBackground);
+    EXPECT_EQ(image.getPixel(150, 210), kBackground);
 }
 
 TEST(TowerEffects, SplashRingAtAQuarterOfTheExplosion)

@@ -8,7 +8,9 @@ AudioEngine::~AudioEngine()
 {
     // The streams read their buffers on the audio threads: stop them before any buffer goes.
     for (Slot& slot : m_slots) {
-        slot.music.stop();
+        if (slot.music) {
+            slot.music->stop();
+        }
     }
 }
 
@@ -17,7 +19,7 @@ MusicHandle AudioEngine::playMusic(const std::string& name)
     std::lock_guard<std::mutex> lock(m_mutex);
     for (int i = 0; i < kSlots; ++i) {
         Slot& slot = m_slots[i];
-        if (slot.music.getStatus() != sf::SoundSource::Stopped) {
+        if (slot.music && slot.music->getStatus() != sf::SoundSource::Stopped) {
             continue;
         }
         if (slot.alive) {
@@ -29,11 +31,14 @@ MusicHandle AudioEngine::playMusic(const std::string& name)
         // throws here and leaves the slot stopped, so it stays free.
         core::CheckedPtr<SfMusicBuffer> buffer = m_resources->get<SfMusicBuffer>(name);
         const std::vector<char>& bytes = *buffer->m_bytes;
-        const bool opened = slot.music.openFromMemory(bytes.data(), bytes.size());
+        if (!slot.music) {
+            slot.music.emplace();
+        }
+        const bool opened = slot.music->openFromMemory(bytes.data(), bytes.size());
         slot.buffer = buffer;
         // Bytes that do not decode start nothing, and the slot stays free.
         if (opened) {
-            slot.music.play();
+            slot.music->play();
         }
         return MusicHandle{this, i, slot.alive};
     }
@@ -46,7 +51,8 @@ bool AudioEngine::isPlaying(const MusicHandle& handle)
         return false;
     }
     std::lock_guard<std::mutex> lock(m_mutex);
-    return handle.alive->load() && m_slots[handle.slot].music.getStatus() == sf::SoundSource::Playing;
+    const Slot& slot = m_slots[handle.slot];
+    return handle.alive->load() && slot.music && slot.music->getStatus() == sf::SoundSource::Playing;
 }
 
 }  // namespace vek::cmn

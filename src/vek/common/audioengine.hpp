@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace vek::cmn {
@@ -35,9 +36,11 @@ public:
     bool isPlaying(const MusicHandle& handle);
 
 private:
+    // A slot's stream is made at its first use: every stream opens the audio device, which
+    // a game whose buttons play nothing never needs.
     struct Slot
     {
-        sf::Music music;
+        std::optional<sf::Music> music;
         std::shared_ptr<std::atomic<bool>> alive;  // null until the slot is first used
         core::CheckedPtr<SfMusicBuffer> buffer;    // the bytes the music streams from
     };

@@ -104,6 +104,9 @@ bool PackageLoader::load(const std::string& path, std::vector<std::string> stack
     Archive archive;
     const bool opened = required ? archive.openExisting(path, true) : archive.open(path, true);
     if (!opened) {
+        // The failure lines that follow name the package; this one says what is wrong with it.
+        m_log.error(L"Cannot read package \"" + toWide(path) + L"\": " +
+                    toWide(Archive::describe(archive.lastError())) + L".");
         return false;
     }
 

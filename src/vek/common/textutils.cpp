@@ -160,6 +160,30 @@ std::wstring toWStringUnsigned(std::uint64_t value)
     return std::to_wstring(static_cast<unsigned long long>(value));
 }
 
+void appendWStringUnsigned(std::wstring& out, std::uint64_t value)
+{
+    wchar_t digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<wchar_t>(L'0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0) {
+        out.push_back(digits[--count]);
+    }
+}
+
+void appendWStringSigned(std::wstring& out, std::int64_t value)
+{
+    if (value < 0) {
+        out.push_back(L'-');
+        // Negated in unsigned arithmetic, which also holds the most negative value.
+        appendWStringUnsigned(out, 0 - static_cast<std::uint64_t>(value));
+    } else {
+        appendWStringUnsigned(out, static_cast<std::uint64_t>(value));
+    }
+}
+
 std::wstring toWStringFixed(int decimals, double value)
 {
     std::wostringstream stream;

@@ -31,6 +31,21 @@ std::wstring toWString(T value)
     }
 }
 
+void appendWStringSigned(std::wstring& out, std::int64_t value);
+void appendWStringUnsigned(std::wstring& out, std::uint64_t value);
+
+// Appends what toWString(value) gives to out, without a temporary string: text rebuilt every
+// frame into a kept string allocates nothing once the string has grown.
+template <typename T, typename = std::enable_if_t<std::is_integral_v<T>>>
+void appendWString(std::wstring& out, T value)
+{
+    if constexpr (std::is_signed_v<T>) {
+        appendWStringSigned(out, static_cast<std::int64_t>(value));
+    } else {
+        appendWStringUnsigned(out, static_cast<std::uint64_t>(value));
+    }
+}
+
 // Fixed notation with exactly `decimals` digits after the point: (2, 1.5) gives "1.50".
 std::wstring toWStringFixed(int decimals, double value);
 

@@ -37,51 +37,80 @@ void CircularSector::setPointCount(int count)
     m_pointCount = count;
 }
 
-sf::VertexArray CircularSector::buildFan(double span, double sign, sf::Color center, sf::Color rim) const
+void CircularSector::writeFan(double span, double sign, sf::Color center, sf::Color rim,
+                              std::vector<sf::Vertex>& fan) const
 {
-    sf::VertexArray fan(sf::TriangleFan);
-    fan.append(sf::Vertex(m_center, center));
+    fan.clear();
+    fan.emplace_back(m_center, center);
     const double step = kTau / m_pointCount;
     auto rimPoint = [&](double t) {
         const double angle = static_cast<double>(m_startAngle) + sign * t;
         const sf::Vector2f point(static_cast<float>(m_center.x + std::cos(angle) * m_radius),
                                  static_cast<float>(m_center.y - std::sin(angle) * m_radius));
-        fan.append(sf::Vertex(point, rim));
+        fan.emplace_back(point, rim);
     };
     for (int i = 0; i * step < span - kAngleEpsilon; ++i) {
         rimPoint(i * step);
     }
     rimPoint(span);
-    return fan;
 }
+
+void CircularSector::writeFan(bool filled, std::vector<sf::Vertex>& fan) const
+{
+    if (filled) {
+        if (!(m_percent > 0)) {
+            fan.clear();
+            return;
+        }
+        const double span = static_cast<double>(m_percent) * kTau;
+        writeFan(span, m_direction == 1 ? 1.0 : -1.0, m_fillCenterColor, m_fillRimColor, fan);
+    } else {
+        if (!(m_percent < 1)) {
+            fan.clear();
+            return;
+        }
+        const double span = kTau - static_cast<double>(m_percent) * kTau;
+        writeFan(span, m_direction == 1 ? -1.0 : 1.0, m_emptyCenterColor, m_emptyRimColor, fan);
+    }
+}
+
+namespace {
+
+sf::VertexArray toArray(const std::vector<sf::Vertex>& fan)
+{
+    sf::VertexArray array(sf::TriangleFan, fan.size());
+    for (std::size_t i = 0; i < fan.size(); ++i) {
+        array[i] = fan[i];
+    }
+    return array;
+}
+
+}  // namespace
 
 sf::VertexArray CircularSector::filledFan() const
 {
-    if (!(m_percent > 0)) {
-        return sf::VertexArray(sf::TriangleFan);
-    }
-    const double filled = static_cast<double>(m_percent) * kTau;
-    return buildFan(filled, m_direction == 1 ? 1.0 : -1.0, m_fillCenterColor, m_fillRimColor);
+    std::vector<sf::Vertex> fan;
+    writeFan(true, fan);
+    return toArray(fan);
 }
 
 sf::VertexArray CircularSector::emptyFan() const
 {
-    if (!(m_percent < 1)) {
-        return sf::VertexArray(sf::TriangleFan);
-    }
-    const double empty = kTau - static_cast<double>(m_percent) * kTau;
-    return buildFan(empty, m_direction == 1 ? -1.0 : 1.0, m_emptyCenterColor, m_emptyRimColor);
+    std::vector<sf::Vertex> fan;
+    writeFan(false, fan);
+    return toArray(fan);
 }
 
 void CircularSector::draw(vek::gui::DrawContext& context) const
 {
-    const sf::VertexArray filled = filledFan();
-    if (filled.getVertexCount() > 0) {
-        context.draw(filled);
-    }
-    const sf::VertexArray empty = emptyFan();
-    if (empty.getVertexCount() > 0) {
-        context.draw(empty);
+    // Sectors are laid out anew for every frame; the vertices go through storage that each
+    // drawing thread keeps, so drawing allocates nothing once it has grown.
+    thread_local std::vector<sf::Vertex> fan;
+    for (const bool filled : {true, false}) {
+        writeFan(filled, fan);
+        if (!fan.empty()) {
+            context.draw(fan.data(), fan.size(), sf::TriangleFan, sf::RenderStates(sf::BlendAlpha));
+        }
     }
 }
 

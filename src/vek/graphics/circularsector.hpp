@@ -6,6 +6,8 @@
 #include <SFML/Graphics/VertexArray.hpp>
 #include <SFML/System/Vector2.hpp>
 
+#include <vector>
+
 namespace vek::gfx {
 
 // A disc split into a filled sector and an empty remainder, each drawn as a triangle fan.
@@ -42,7 +44,11 @@ public:
     void draw(vek::gui::DrawContext& context) const override;
 
 private:
-    sf::VertexArray buildFan(double span, double sign, sf::Color center, sf::Color rim) const;
+    // The filled (filled true) or the empty part's fan, written over fan; empty when the part
+    // is not drawn.
+    void writeFan(bool filled, std::vector<sf::Vertex>& fan) const;
+    void writeFan(double span, double sign, sf::Color center, sf::Color rim,
+                  std::vector<sf::Vertex>& fan) const;
 
     sf::Vector2f m_center{0, 0};
     float m_percent = 0;

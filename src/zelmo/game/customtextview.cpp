@@ -43,10 +43,10 @@ void CustomTextView::draw(vek::gui::DrawContext& context)
 void CustomTextView::drawBackground(vek::gui::DrawContext& context)
 {
     const sf::FloatRect& inner = innerRect();
-    sf::RectangleShape box(sf::Vector2f(inner.width - 1, inner.height - 2));
-    box.setPosition(inner.left + 1, inner.top + 1);
-    box.setFillColor(kBackground);
-    box.setOutlineThickness(1);
-    box.setOutlineColor(kEdge);
-    context.draw(box);
+    m_box.setSize(sf::Vector2f(inner.width - 1, inner.height - 2));
+    m_box.setPosition(inner.left + 1, inner.top + 1);
+    m_box.setFillColor(kBackground);
+    m_box.setOutlineThickness(1);
+    m_box.setOutlineColor(kEdge);
+    context.draw(m_box);
 }

@@ -2,6 +2,8 @@
 
 #include "vek/gui/ctextview.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
+
 // The sidebar's info box: a text view as tall as its text, so the whole text shows without
 // scrolling, on a dark background with a white edge.
 class CustomTextView : public vek::gui::CTextView
@@ -15,4 +17,8 @@ public:
     void drawBackground(vek::gui::DrawContext& context) override;
 
     static int classTypeId();
+
+private:
+    // Kept between frames so that drawing the background allocates nothing.
+    sf::RectangleShape m_box;
 };

@@ -1,6 +1,7 @@
 #include "zelmo/game/gameform.hpp"
 
 #include "vek/common/textutils.hpp"
+#include "vek/graphics/glcontextscope.hpp"
 #include "vek/wrp/cursor.hpp"
 #include "vek/wrp/keyboard.hpp"
 #include "vek/wrp/threadtools.hpp"
@@ -141,8 +142,14 @@ bool GameForm::onEvent(const sf::Event& event)
 
 void GameForm::render(sf::RenderWindow& window)
 {
-    window.clear(kBackground);
-    draw(m_drawContext);
+    // Texture switches in this frame reuse one context record instead of allocating one each.
+    // It lives for one frame only: held longer, it would stand in for a current context even
+    // at a time the window's was not.
+    {
+        const vek::gfx::GlContextScope glScope;
+        window.clear(kBackground);
+        draw(m_drawContext);
+    }
     m_drawContext.applyPendingScale();
     // The frame loop has no cap of its own; this keeps it from spinning a core.
     sf::sleep(sf::milliseconds(1));

@@ -20,6 +20,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 // The game screen: the map with its towers and enemies, the sidebar (shop or selected tower,
@@ -139,6 +140,7 @@ private:
     vek::gui::CLabel m_livesLabel;
     vek::gui::CLabel m_cashLabel;
     vek::gui::CLabel m_levelLabel;
+    std::wstring m_statusText;  // the status row's captions are built here
     std::shared_ptr<vek::gui::CButton> m_sellButton;
     std::shared_ptr<vek::gui::CButton> m_upgradeButton;
     std::shared_ptr<CustomTextView> m_infoView;

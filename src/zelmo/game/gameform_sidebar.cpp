@@ -134,22 +134,23 @@ void GameForm::refreshWaveButton()
 
 void GameForm::updateStatusRow()
 {
-    struct Row
-    {
-        vek::gui::CLabel& label;
-        float x;
-        std::wstring caption;
+    // Written every frame into one kept string, so the row allocates nothing once it has grown.
+    std::wstring& text = m_statusText;
+    const auto show = [this](vek::gui::CLabel& label, float x, const std::wstring& caption) {
+        label.setPosition(sf::Vector2f(x, kStatusRowY));
+        label.characterSize().set(kStatusSize);
+        label.setCaption(caption);
     };
-    const Row rows[] = {
-        {m_livesLabel, 10, L"Pozostałe życia: " + vek::cmn::toWString(m_game.lives())},
-        {m_cashLabel, 450, L"Gotówka: " + vek::cmn::toWString(m_game.cash()) + L"$"},
-        {m_levelLabel, 900, L"Poziom: " + vek::cmn::toWString(m_game.waveNumber())},
-    };
-    for (const Row& row : rows) {
-        row.label.setPosition(sf::Vector2f(row.x, kStatusRowY));
-        row.label.characterSize().set(kStatusSize);
-        row.label.setCaption(row.caption);
-    }
+    text.assign(L"Pozostałe życia: ");
+    vek::cmn::appendWString(text, m_game.lives());
+    show(m_livesLabel, 10, text);
+    text.assign(L"Gotówka: ");
+    vek::cmn::appendWString(text, m_game.cash());
+    text.push_back(L'$');
+    show(m_cashLabel, 450, text);
+    text.assign(L"Poziom: ");
+    vek::cmn::appendWString(text, m_game.waveNumber());
+    show(m_levelLabel, 900, text);
 }
 
 bool GameForm::onWaveButton(int)

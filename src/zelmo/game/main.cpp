@@ -77,11 +77,12 @@ int main(int, char**)
     sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
                             sf::Style::Default, sf::ContextSettings());
 
-    // Without its font the game can show nothing.
+    // Without its font the game can show nothing. The font may be missing or damaged, in the
+    // package or as a loose file, so the message names both places without guessing which.
     const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>(kFontPath);
     if (!font) {
-        reportFatal(L"Nie można wczytać czcionki „" + vek::cmn::toWide(kFontPath) +
-                    L"”: nie ma jej w pakiecie „" + vek::cmn::toWide(kPackage) + L"” ani w katalogu gry.");
+        reportFatal(L"Nie można wczytać czcionki „" + vek::cmn::toWide(kFontPath) + L"” ani z pakietu „" +
+                    vek::cmn::toWide(kPackage) + L"”, ani z katalogu gry.");
         return 1;
     }
     vek::gui::GuiDefaults::font() = *font;

@@ -35,10 +35,8 @@ void TowerBasicLaser::drawEffects(vek::gui::DrawContext& context) const
         return;
     }
     const sf::Color red(255, 0, 0, 255);
-    sf::VertexArray line(sf::Lines);
-    line.append(sf::Vertex({m_x, m_y}, red));
-    line.append(sf::Vertex({target->x(), target->y()}, red));
-    context.draw(line);
+    const sf::Vertex line[] = {sf::Vertex({m_x, m_y}, red), sf::Vertex({target->x(), target->y()}, red)};
+    context.draw(line, 2, sf::Lines, sf::RenderStates(sf::BlendAlpha));
 }
 
 }  // namespace zelmo::cmn

@@ -40,13 +40,12 @@ void TowerChainLaser::drawEffects(vek::gui::DrawContext& context) const
         return;
     }
     const sf::Color blue(0, 0, 255, 255);
-    sf::VertexArray strip(sf::LinesStrip);
-    strip.append(sf::Vertex({m_x, m_y}, blue));
-    strip.append(sf::Vertex({first->x(), first->y()}, blue));
+    sf::Vertex strip[3] = {sf::Vertex({m_x, m_y}, blue), sf::Vertex({first->x(), first->y()}, blue)};
+    std::size_t count = 2;
     if (const std::shared_ptr<Enemy> second = m_secondTarget.lock()) {
-        strip.append(sf::Vertex({second->x(), second->y()}, blue));
+        strip[count++] = sf::Vertex({second->x(), second->y()}, blue);
     }
-    context.draw(strip);
+    context.draw(strip, count, sf::LinesStrip, sf::RenderStates(sf::BlendAlpha));
 }
 
 }  // namespace zelmo::cmn

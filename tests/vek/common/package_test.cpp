@@ -295,6 +295,26 @@ TEST_F(Package, BrokenMetadataFailsThePackage)
     }
 }
 
+TEST_F(Package, ADamagedPackageIsReportedWithItsReason)
+{
+    const struct
+    {
+        std::string bytes;
+        std::string reason;
+    } cases[] = {
+        {"", "not an archive"},
+        {"not an archive at all", "not an archive"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        zelmo::test::writeFile(m_dir / "p.dat", c.bytes);
+        EXPECT_EQ(load("p.dat"), (std::vector<std::string>{
+                                     "[ERROR, ResManager] Cannot read package \"p.dat\": " + c.reason + ".",
+                                     "[ERROR, ResManager] Failed to load package \"p.dat\".",
+                                 }));
+    }
+}
+
 TEST_F(Package, DamagedMembersAreSkippedWithAWarning)
 {
     using zelmo::test::crcOf;
@@ -394,12 +414,14 @@ TEST_F(Package, RequiredPackagesOutsideTheWorkingDirectoryOrMissingAreRefused)
          {std::string("../outside.dat"), m_dir / "outside.dat", std::string("absent.dat")}) {
         SCOPED_TRACE(required);
         writePackage("p.dat", {named("a.png"), {"meta.xml", meta("<extern package=\"" + required + "\"/>")}});
-        EXPECT_EQ(load("p.dat"),
-                  (std::vector<std::string>{
-                      "[INFO, ResManager] extern package: " + required,
-                      "[ERROR, ResManager] Failed to load required package \"" + required + "\".",
-                      "[ERROR, ResManager] Failed to load package \"p.dat\".",
-                  }));
+        std::vector<std::string> expected{"[INFO, ResManager] extern package: " + required};
+        // A path outside is refused before anything is opened; a missing file is looked for.
+        if (required == "absent.dat") {
+            expected.push_back("[ERROR, ResManager] Cannot read package \"absent.dat\": no such file.");
+        }
+        expected.push_back("[ERROR, ResManager] Failed to load required package \"" + required + "\".");
+        expected.push_back("[ERROR, ResManager] Failed to load package \"p.dat\".");
+        EXPECT_EQ(load("p.dat"), expected);
         EXPECT_TRUE(Probe::loaded().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game/absent.dat"))
@@ -420,6 +442,7 @@ TEST_F(Package, AFailedRequirementKeepsWhatLoadedBefore)
               (std::vector<std::string>{
                   "[INFO, ResManager] extern package: base.dat",
                   "[INFO, ResManager] extern package: broken.dat",
+                  "[ERROR, ResManager] Cannot read package \"broken.dat\": not an archive.",
                   "[ERROR, ResManager] Failed to load required package \"broken.dat\".",
                   "[ERROR, ResManager] Failed to load package \"p.dat\".",
               }));

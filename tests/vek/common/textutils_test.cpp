@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -96,6 +97,32 @@ TEST(NumberText, Formats)
     EXPECT_EQ(toWStringFixed(2, 3.0), L"3.00");
     EXPECT_EQ(toWStringFixed(2, 1.5), L"1.50");
     EXPECT_EQ(toWStringFixed(0, 125.0), L"125");
+}
+
+TEST(NumberText, AppendingWritesWhatToWStringGivesAfterTheText)
+{
+    const std::int64_t signedValues[] = {0,
+                                         7,
+                                         -7,
+                                         10,
+                                         -10,
+                                         1234567,
+                                         std::numeric_limits<std::int64_t>::max(),
+                                         std::numeric_limits<std::int64_t>::min()};
+    for (const std::int64_t value : signedValues) {
+        std::wstring text = L"Życia: ";
+        appendWString(text, value);
+        EXPECT_EQ(text, L"Życia: " + toWString(value)) << value;
+    }
+    const std::uint64_t unsignedValues[] = {0, 9, 100, std::numeric_limits<std::uint64_t>::max()};
+    for (const std::uint64_t value : unsignedValues) {
+        std::wstring text = L"$";
+        appendWString(text, value);
+        EXPECT_EQ(text, L"$" + toWString(value)) << value;
+    }
+    std::wstring small;
+    appendWString(small, static_cast<std::int32_t>(-2147483647 - 1));
+    EXPECT_EQ(small, L"-2147483648");
 }
 
 TEST(TryParseInt, AcceptsAndRefuses)
