@@ -33,7 +33,6 @@ BACKLOG_TEXTS = ("[WARNING] High tick timer srv (and increasing!) -- ", "Tick ti
 # that see the road more than once.
 PLAN = [(1, (2, 4)), (0, (12, 8)), (0, (10, 8)), (1, (4, 3)), (0, (11, 8)), (0, (17, 6))]
 UPGRADED = (10, 8)
-CASH_AREA = (450, 728, 300, 36)
 # Beside the map, in the status row: the pointer rests here while nothing is clicked.
 REST = (1000, 745)
 # The placement preview: a mark of this colour and opacity over the tile.
@@ -53,12 +52,18 @@ def read_stat(path):
     return comm, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
 
 
-def read_rss_kib(pid):
+def read_memory_kib(pid):
+    """VmRSS, RssAnon and RssFile of the process in KiB: all resident memory, the part that is
+    the heap and other private memory, the part that is mapped files (mostly code)."""
+    found = {}
     with open("/proc/%d/status" % pid) as f:
         for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    raise ValueError("no VmRSS for %d" % pid)
+            key, _, value = line.partition(":")
+            if key in ("VmRSS", "RssAnon", "RssFile"):
+                found[key] = int(value.split()[0])
+    if len(found) != 3:
+        raise ValueError("no memory figures for %d" % pid)
+    return found["VmRSS"], found["RssAnon"], found["RssFile"]
 
 
 def thread_cpu(pid):
@@ -77,7 +82,7 @@ class Sample:
     def __init__(self, pid, started, phase, counts):
         self.t = time.monotonic() - started
         self.phase = phase
-        self.rss = read_rss_kib(pid)
+        self.rss, self.anon, self.file = read_memory_kib(pid)
         self.cpu = read_stat("/proc/%d/stat" % pid)[1]
         self.threads = thread_cpu(pid)
         self.waves, self.towers, self.upgrades, self.backlog = counts
@@ -102,7 +107,7 @@ class Player:
         self.games_seen = 1
         self.towers = 0
         self.upgrades = 0
-        self.speed_changes = 0
+        self.missed = 0
         self.corners = {}
         z.move(window, *REST)
         for _, tile in PLAN:
@@ -128,14 +133,20 @@ class Player:
     def panel_shown(self):
         return z.pixel(self.window, *PANEL_PROBE) == FACE
 
+    def taken(self, ok, what):
+        """Counts and reports a click that the game did not take (or whose work did not show)."""
+        if not ok:
+            self.missed += 1
+            print("  click not taken: %s" % what, flush=True)
+        return ok
+
     def set_speed(self, fast):
-        if z.looks_sunken(self.window, z.SPEED_BUTTON) == fast:
-            return True
-        taken = z.click_button(
-            self.window, z.SPEED_BUTTON, done=lambda: z.looks_sunken(self.window, z.SPEED_BUTTON) == fast
-        )
-        self.speed_changes += taken
-        return taken
+        button = z.SPEED_BUTTON
+        if z.looks_sunken(self.window, button) != fast:
+            # Latching changes the caption; letting go raises the button.
+            done = None if fast else (lambda: not z.looks_sunken(self.window, button))
+            self.taken(z.click_button(self.window, button, done=done), "speed button")
+        return z.looks_sunken(self.window, button) == fast
 
     def new_games(self):
         """Forgets the towers once a new game has started: its first wave shows it."""
@@ -145,8 +156,13 @@ class Player:
             self.built.clear()
 
     def start_wave(self):
-        if z.looks_enabled(self.window, z.WAVE_BUTTON):
-            z.click_button(self.window, z.WAVE_BUTTON)
+        button = z.WAVE_BUTTON
+        if not z.looks_enabled(self.window, button):
+            return
+        # A wave greys the button out; a new game gives it another caption.
+        before = z.area(self.window, button)
+        changed = lambda: not z.looks_sunken(self.window, button) and z.area(self.window, button) != before
+        self.taken(z.click_button(self.window, button, done=changed), "wave button")
 
     def preview(self, tile):
         """'can', 'cannot' or None (not drawn yet, or covered) for the preview over the tile."""
@@ -166,7 +182,7 @@ class Player:
             return
         row, tile = todo[0]
         entry = z.SHOP_ENTRIES[row]
-        if not z.click_button(self.window, entry) or not z.looks_sunken(self.window, entry):
+        if not self.taken(z.click_button(self.window, entry) and z.looks_sunken(self.window, entry), "shop entry"):
             return
         z.move(self.window, tile[0] * z.TILE + z.TILE // 2, tile[1] * z.TILE + z.TILE // 2)
         seen = [None]
@@ -177,30 +193,36 @@ class Player:
 
         # Green: the tile is free and the cash suffices; red: the cash does not (the plan's
         # tiles that are not in self.built hold no tower).
+        placing_ended = lambda: not z.looks_sunken(self.window, entry)
         if z.wait_until(preview_shown, 3) and seen[0] == "can":
-            cash = z.area(self.window, CASH_AREA)
-            # A click that was not taken leaves the placement and the bare tile as they were.
-            if z.click_tile(self.window, *tile, done=lambda: z.area(self.window, CASH_AREA) != cash):
+            # The build ends the placement. A click that was not taken leaves the placement and
+            # the bare tile as they were, so it may be repeated.
+            if self.taken(z.click_tile(self.window, *tile, done=placing_ended), "build on %s" % (tile,)):
                 self.built.add(tile)
                 self.towers += 1
-        if z.looks_sunken(self.window, entry):
-            z.click_button(self.window, entry, done=lambda: not z.looks_sunken(self.window, entry))
+        if not placing_ended():
+            self.taken(z.click_button(self.window, entry, done=placing_ended), "shop entry, to let go")
         z.move(self.window, *REST)
 
     def upgrade(self):
         if UPGRADED not in self.built or not self.shop_shown():
             return
         # Selecting again what is selected changes nothing, so the click may be repeated.
-        if not z.click_tile(self.window, *UPGRADED, done=self.panel_shown, attempts=2, settle=2.0):
+        selected = z.click_tile(self.window, *UPGRADED, done=self.panel_shown, attempts=2, settle=2.0)
+        if not self.taken(selected, "select %s" % (UPGRADED,)):
             return
+        button = z.UPGRADE_BUTTON
         for _ in range(5):
-            if not z.wait_until(lambda: z.looks_enabled(self.window, z.UPGRADE_BUTTON), 0.3):
+            if not z.wait_until(lambda: z.looks_enabled(self.window, button), 0.3):
                 break
-            if not z.click_button(self.window, z.UPGRADE_BUTTON):
+            # An upgrade puts the next price on the button.
+            before = z.area(self.window, button)
+            changed = lambda: not z.looks_sunken(self.window, button) and z.area(self.window, button) != before
+            if not self.taken(z.click_button(self.window, button, done=changed), "upgrade button"):
                 break
             self.upgrades += 1
         # A right click on the map clears the selection and brings the shop back.
-        z.click_tile(self.window, 7, 12, button=3, done=self.shop_shown)
+        self.taken(z.click_tile(self.window, 7, 12, button=3, done=self.shop_shown), "right click to deselect")
         z.move(self.window, *REST)
 
 
@@ -232,8 +254,9 @@ def print_sample(s, previous):
     if previous is not None and s.t > previous.t:
         rate = "%5.1f %%" % (100.0 * (s.cpu - previous.cpu) / (s.t - previous.t))
     print(
-        "%6.0f s  %-6s  RSS %7.1f MiB  CPU %8.2f s %8s  waves %4d  towers %2d  upgrades %3d  backlog %d"
-        % (s.t, s.phase, mib(s.rss), s.cpu, rate, s.waves, s.towers, s.upgrades, s.backlog),
+        "%6.0f s  %-6s  RSS %6.1f MiB (anon %5.1f, file %5.1f)  CPU %8.2f s %8s  waves %4d  towers %2d"
+        "  upgrades %3d  backlog %d"
+        % (s.t, s.phase, mib(s.rss), mib(s.anon), mib(s.file), s.cpu, rate, s.waves, s.towers, s.upgrades, s.backlog),
         flush=True,
     )
 
@@ -276,8 +299,9 @@ class Sampler(threading.Thread):
 
 
 def play(args, game, window, failures):
-    """Plays until the time is up or the game is gone; returns the player, the samples and the
-    samples at the start, at the switch to normal speed and at the end (None when it crashed)."""
+    """Plays until the time is up or the game is gone; returns the player, the samples, the
+    samples at the start, at the switch to normal speed and at the end (no end when it crashed),
+    and the time.monotonic() of the start."""
     duration = args.minutes * 60.0
     normal_from = duration * (1.0 - args.normal_share)
     pid = game.process.pid
@@ -298,14 +322,15 @@ def play(args, game, window, failures):
                 if not player.set_speed(False):
                     failures.append("the speed button did not let go of its latch")
                 sampler.phase = "normal"
+            # Building and upgrading first, as a person does between waves.
             player.new_games()
-            player.start_wave()
-            if now - last_build >= 2.0:
+            if now - last_build >= 1.0:
                 player.build_next()
                 last_build = now
-            if now - last_upgrade >= 3.0:
+            if now - last_upgrade >= 2.0:
                 player.upgrade()
                 last_upgrade = now
+            player.start_wave()
         except Exception:
             # The window goes with the game, which is reported below; anything else is ours.
             if game.process.poll() is None:
@@ -323,7 +348,7 @@ def play(args, game, window, failures):
         last = sampler.last()
         fresh = last is not None and time.monotonic() - started - last.t < 1.0
         marks["end"] = last if fresh else sampler.take()
-    return player, sampler.samples, marks
+    return player, sampler.samples, marks, started
 
 
 def soak(args):
@@ -342,7 +367,7 @@ def soak(args):
         z.wait_for_pixel(window, 5, 722, (119, 119, 119))
         if not z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON), 20):
             failures.append("the wave button never showed enabled")
-        player, samples, marks = play(args, game, window, failures)
+        player, samples, marks, started = play(args, game, window, failures)
         if "end" in marks:
             z.close_window(window)
             try:
@@ -357,7 +382,7 @@ def soak(args):
         print()
         report_memory(args, samples, marks, warmup, failures)
         report_work(game, player, samples, marks, failures)
-        report_backlog(game, failures)
+        report_backlog(game, started, failures)
     finally:
         game.cleanup()
     for failure in failures:
@@ -374,8 +399,11 @@ def report_memory(args, samples, marks, warmup, failures):
         return
     growth = 100.0 * (end.rss - after_warmup.rss) / after_warmup.rss
     peak = max(samples, key=lambda s: s.rss)
-    print("RSS after warm-up (sample at %.0f s): %.1f MiB" % (after_warmup.t, mib(after_warmup.rss)))
-    print("RSS at the end (%.0f s): %.1f MiB" % (end.t, mib(end.rss)))
+    print(
+        "RSS after warm-up (sample at %.0f s): %.1f MiB (anon %.1f, file %.1f)"
+        % (after_warmup.t, mib(after_warmup.rss), mib(after_warmup.anon), mib(after_warmup.file))
+    )
+    print("RSS at the end (%.0f s): %.1f MiB (anon %.1f, file %.1f)" % (end.t, mib(end.rss), mib(end.anon), mib(end.file)))
     print("RSS change from warm-up to end: %+.2f %% (allowed: %.4g %%)" % (growth, args.max_growth))
     print(
         "RSS lowest and highest of all samples: %.1f and %.1f MiB (at %.0f s)"
@@ -410,14 +438,14 @@ def report_work(game, player, samples, marks, failures):
         report_phase(marks["start"].phase, marks["start"], end)
     games = sum(1 for _, line in game.lines() if line == FIRST_WAVE)
     print(
-        "Waves started: %d (games: %d); towers built: %d; upgrades: %d"
-        % (end.waves, games, player.towers, player.upgrades)
+        "Waves started: %d (games: %d); towers built: %d; upgrades: %d; clicks not taken: %d"
+        % (end.waves, games, player.towers, player.upgrades, player.missed)
     )
     if end.waves == 0:
         failures.append("no wave was started")
 
 
-def report_backlog(game, failures):
+def report_backlog(game, started, failures):
     try:
         lines = game.log_lines()
     except AssertionError as e:
@@ -426,8 +454,10 @@ def report_backlog(game, failures):
     backlog = [line for line in lines if any(text in line for text in BACKLOG_TEXTS)]
     for text in BACKLOG_TEXTS:
         print("Tick timer backlog lines %r: %d" % (text.strip(), sum(1 for line in backlog if text in line)))
-    for line in backlog[:10]:
-        print("  " + line)
+    # The log's echo on standard error tells when each line came.
+    echoed = [(when, line) for when, line in game.lines("stderr") if any(text in line for text in BACKLOG_TEXTS)]
+    for when, line in echoed[:10]:
+        print("  at %6.1f s: %s" % (when - started, line))
     if backlog:
         failures.append("the tick timer fell behind (%d lines)" % len(backlog))
 
