@@ -48,7 +48,4 @@ if [ "$builddir" = build-tsan ]; then
 fi
 
 cd "$builddir"
-# The end-to-end tests drive the real game with real pointer events, and a click whose press and
-# release both fall inside one slow frame is not seen (buttons poll); a failing test gets up to two
-# more tries so that a loaded machine does not fail the run.
-ctest --output-on-failure --repeat until-pass:3 -j"$(nproc)" "${ctest_args[@]}"
+ctest --output-on-failure -j"$(nproc)" "${ctest_args[@]}"

@@ -12,9 +12,8 @@ import time
 
 import zelmo_e2e as z
 
-SHOP_FIRST = (1168, 136)
-WAVE_BUTTON = (1168, 19)
 TOWERS = [(3, 1), (5, 3)]
+CASH_AREA = (450, 728, 300, 36)
 
 
 def main():
@@ -24,15 +23,18 @@ def main():
     with z.Game(args.zelmo, args.build_dir) as game:
         window = game.find_window()
         z.wait_for_pixel(window, 5, 722, (119, 119, 119))
-        z.click(window, *SHOP_FIRST)
+        z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON))
+        shop = z.SHOP_ENTRIES[0]
+        z.click_button(window, shop)
         z.key_down("shift")
         try:
             for tile in TOWERS:
-                z.click_tile(window, *tile)
+                cash = z.area(window, CASH_AREA)
+                z.click_tile(window, *tile, done=lambda: z.area(window, CASH_AREA) != cash)
         finally:
             z.key_up("shift")
-        z.click(window, *SHOP_FIRST)  # puts the kind back
-        z.click(window, *WAVE_BUTTON)
+        z.click_button(window, shop, done=lambda: not z.looks_sunken(window, shop))  # puts the kind back
+        z.click_button(window, z.WAVE_BUTTON, done=lambda: game.line_time("New wave: hp: 55") is not None)
         time.sleep(7)
         z.click_tile(window, *TOWERS[1])
         z.move(window, 700, 330)

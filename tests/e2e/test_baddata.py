@@ -42,7 +42,6 @@ CRASH_SIGNS = ("terminate called", "Aborted", "core dumped", "Assertion failed",
 BACKGROUND = (119, 119, 119)
 FACE = (204, 204, 204)
 WHITE = (255, 255, 255)
-WAVE_BUTTON = (1168, 19)
 WAVE_BUTTON_AREA = (1062, 6, 212, 26)
 LIVES_AREA = (10, 728, 330, 36)
 MAP_AREA = (0, 0, 1056, 720)
@@ -221,10 +220,18 @@ def shows_no_map(test, game, window):
 
 def no_map_buttons_still_work(test, game, window):
     shows_no_map(test, game, window)
-    # The wave button offers a new game, which finds no map again; a click on the map is harmless.
-    z.click(window, *WAVE_BUTTON)
-    z.click(window, 1168, 136)
+    # The wave button offers a new game, which finds no map again; a shop entry latches; a click
+    # on the map is harmless.
+    looked_again = lambda: sum(line.endswith(NO_MAP) for _, line in game.lines("stderr")) == 2
+    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=looked_again), "no second look for the map")
+    test.assertTrue(z.click_button(window, z.SHOP_ENTRIES[0]), "the shop entry did not take the click")
+    test.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "the shop entry did not latch")
     z.click_tile(window, 3, 1)
+
+
+def start_wave(test, game, window):
+    started = lambda: game.line_time("New wave: hp: 55") is not None
+    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=started), "stdout: %s" % game.lines())
 
 
 def grass(pixel):
@@ -236,8 +243,7 @@ def plays_a_wave(test, game, window):
     """The map is drawn and a wave comes in, its enemies drawn without their picture."""
     test.assertTrue(grass(z.Shot(window).pixel(100, 300)), "the map is drawn")
     bare = z.area(window, ROUTE_START)
-    z.click(window, *WAVE_BUTTON)
-    test.assertIsNotNone(game.wait_for_line("New wave: hp: 55"), "stdout: %s" % game.lines())
+    start_wave(test, game, window)
     seen, _ = z.wait_for_area(window, ROUTE_START, changed_from=bare, timeout=10)
     test.assertIsNotNone(seen, "no enemy came")
 
@@ -246,17 +252,17 @@ def every_enemy_arrives_at_once(test, game, window):
     """Without an end tile every enemy arrives on the tile where it enters: the lives drop, the
     lives run out while the wave still runs, and a new game brings them back."""
     lives_10 = z.area(window, LIVES_AREA)
-    z.click(window, *WAVE_BUTTON)
-    test.assertIsNotNone(game.wait_for_line("New wave: hp: 55"), "stdout: %s" % game.lines())
+    start_wave(test, game, window)
     seen, _ = z.wait_for_area(window, LIVES_AREA, changed_from=lives_10, timeout=5)
     test.assertIsNotNone(seen, "no life was lost")
     # Disabled while the wave runs; once the lives are gone it offers a new game.
+    test.assertTrue(z.wait_until(lambda: not z.looks_enabled(window, z.WAVE_BUTTON), 5), "enabled while the wave runs")
     running = z.area(window, WAVE_BUTTON_AREA)
     seen, _ = z.wait_for_steady_area(window, WAVE_BUTTON_AREA, changed_from=running, timeout=15)
     test.assertIsNotNone(seen, "the wave button did not change when the lives ran out")
-    z.click(window, *WAVE_BUTTON)
-    seen, _ = z.wait_for_area(window, LIVES_AREA, equal_to=lives_10, timeout=5)
-    test.assertIsNotNone(seen, "a new game did not bring the lives back")
+    test.assertTrue(z.looks_enabled(window, z.WAVE_BUTTON), "the wave button does not offer a new game")
+    lives_back = lambda: z.area(window, LIVES_AREA) == lives_10
+    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=lives_back), "a new game did not bring the lives back")
 
 
 def draws_map_without_picture(test, game, window):

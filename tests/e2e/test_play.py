@@ -14,13 +14,11 @@ WHITE = (255, 255, 255)
 EDGE_DARK = (51, 51, 51)
 EDGE_SHADOW = (85, 85, 85)
 
-# The sidebar: buttons are 216 wide from x 1060; these are their middles.
-SIDE_X = 1168
-WAVE_BUTTON = (SIDE_X, 19)
-SPEED_BUTTON = (SIDE_X, 54)
-SHOP = [(SIDE_X, 136), (SIDE_X, 195), (SIDE_X, 254), (SIDE_X, 313)]
-SELL_BUTTON = (SIDE_X, 230)
+# Points of the sidebar: the middle of the wave button, and one where the shop shows its third
+# entry and the selected tower's panel its info box.
+WAVE_BUTTON = (1168, 19)
 WAVE_BUTTON_AREA = (1062, 6, 212, 26)
+PANEL_PROBE = (1150, 275)
 
 # The status row.
 LIVES_AREA = (10, 728, 330, 36)
@@ -36,13 +34,27 @@ def tile_area(tile):
 
 
 class PlayTest(unittest.TestCase):
+    def start_wave(self, game, window, after=0.0):
+        """Clicks the wave button and waits for the first wave's line; returns when it came."""
+        line = "New wave: hp: 55"
+        taken = z.click_button(window, z.WAVE_BUTTON, done=lambda: game.line_time(line, after=after) is not None)
+        self.assertTrue(taken, "no wave started; stdout: %s" % game.lines())
+        return game.line_time(line, after=after)
+
+    def latch_speed(self, window):
+        """Clicks the speed button and checks that it shows its latch ("Zmniejsz szybkość gry")."""
+        self.assertTrue(z.click_button(window, z.SPEED_BUTTON), "the speed button did not take the click")
+        self.assertTrue(z.looks_sunken(window, z.SPEED_BUTTON), "the speed button did not latch")
+
     def start(self, **kwargs):
         game = z.Game(ARGS.zelmo, ARGS.build_dir, **kwargs)
         self.addCleanup(game.cleanup)
         game.start()
         window = game.find_window()
-        # The first frame is up when the status row's background shows.
+        # The first frame is up when the status row's background shows; the first tick has
+        # run when the wave button shows its caption.
         self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
+        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON)), "no caption on the wave button")
         return game, window
 
     def close(self, game, window):
@@ -73,8 +85,7 @@ class FirstFrame(PlayTest):
 class Waves(PlayTest):
     def test_first_wave_button_starts_wave_one(self):
         game, window = self.start()
-        z.click(window, *WAVE_BUTTON)
-        self.assertIsNotNone(game.wait_for_line("New wave: hp: 55"), "stdout: %s" % game.lines())
+        self.start_wave(game, window)
         self.close(game, window)
         self.assertEqual(game.stdout.count("New wave:"), 1)
 
@@ -88,7 +99,14 @@ class Waves(PlayTest):
         # The whole 1280 x 768 area at half the size: the status row's background at the bottom
         # left, the wave button at half its place.
         self.assertEqual(z.wait_for_pixel(window, 2, 362, BACKGROUND, timeout=3), BACKGROUND)
-        z.click(window, WAVE_BUTTON[0] // 2, WAVE_BUTTON[1] // 2)
+        # Held until the button, at half its size, shows the press.
+        x, y, w, h = z.WAVE_BUTTON
+        half = (x // 2, y // 2, w // 2, h // 2)
+        raised = z.area(window, half)
+        pressed = z.press_and_release(
+            window, WAVE_BUTTON[0] // 2, WAVE_BUTTON[1] // 2, lambda: z.area(window, half) != raised
+        )
+        self.assertTrue(pressed, "the press did not show on the wave button at half its size")
         self.assertIsNotNone(game.wait_for_line("New wave: hp: 55"), "the click missed the wave button")
         self.close(game, window)
 
@@ -99,16 +117,8 @@ class Waves(PlayTest):
         target = tile_area((14, 2))
         bare = z.area(window, target)
         if fast:
-            # The button shows its latch (sunken, "Zmniejsz szybkość gry"); wait for that before
-            # the wave starts, so a click taken in by a slow first frame cannot skew the timing.
-            speed_area = (1060, 39, 216, 30)
-            before = z.area(window, speed_area)
-            z.click(window, *SPEED_BUTTON)
-            when, _ = z.wait_for_area(window, speed_area, changed_from=before, timeout=5)
-            self.assertIsNotNone(when, "the speed button did not latch")
-        z.click(window, *WAVE_BUTTON)
-        started = game.wait_for_line("New wave: hp: 55")
-        self.assertIsNotNone(started)
+            self.latch_speed(window)
+        started = self.start_wave(game, window)
         seen, _ = z.wait_for_area(window, target, changed_from=bare, timeout=15)
         self.assertIsNotNone(seen, "no enemy came")
         self.close(game, window)
@@ -124,67 +134,74 @@ class Waves(PlayTest):
 
 class Towers(PlayTest):
     def choose(self, window, row):
-        """Clicks a shop entry and waits until it shows latched."""
-        x, y = SHOP[row]
-        rect = (x - 100, y - 20, 200, 40)
-        before = z.area(window, rect)
-        z.click(window, x, y)
-        when, _ = z.wait_for_steady_area(window, rect, changed_from=before, timeout=5)
-        self.assertIsNotNone(when, "shop entry %d did not latch" % row)
+        """Clicks a shop entry and checks that it shows latched."""
+        self.assertTrue(z.click_button(window, z.SHOP_ENTRIES[row]), "shop entry %d did not take the click" % row)
+        self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[row]), "shop entry %d did not latch" % row)
 
     def test_buy_place_with_shift_cancel_select_and_sell(self):
         game, window = self.start()
         cash_100 = z.area(window, CASH_AREA)
         bare = [z.area(window, tile_area(t)) for t in BUILDABLE]
 
-        # Buy a tower: its sprite appears on the tile and the cash goes down.
+        def cash_is_not(before):
+            return lambda: z.area(window, CASH_AREA) != before
+
+        # Buy a tower: its sprite appears on the tile and the cash goes down. A click on the
+        # route builds nothing and keeps the kind chosen.
         self.choose(window, 0)
-        z.click_tile(window, *ON_ROUTE)  # no tower on the route: still placing
-        z.click_tile(window, *BUILDABLE[0])
+        z.click_tile(window, *ON_ROUTE)
+        self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "a click on the route ended the placement")
+        self.assertTrue(z.area(window, CASH_AREA) == cash_100, "a click on the route cost cash")
+        # Until the cash changes nothing is built, and another click on the bare tile is safe.
+        self.assertTrue(z.click_tile(window, *BUILDABLE[0], done=cash_is_not(cash_100)), "the cash did not change")
+        cash_50 = z.area(window, CASH_AREA)
         z.move(window, 600, 400)
-        when, cash_50 = z.wait_for_area(window, CASH_AREA, changed_from=cash_100)
-        self.assertIsNotNone(when, "the cash did not change")
+        self.assertFalse(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "still placing after a build without Shift")
         self.assertTrue(z.area(window, tile_area(BUILDABLE[0])) != bare[0], "no tower sprite")
 
         # With Shift held the kind stays chosen for a second tower.
         self.choose(window, 0)
         z.key_down("shift")
         try:
-            z.click_tile(window, *BUILDABLE[1])
+            bought = z.click_tile(window, *BUILDABLE[1], done=cash_is_not(cash_50))
         finally:
             z.key_up("shift")
-        when, cash_0 = z.wait_for_area(window, CASH_AREA, changed_from=cash_50)
-        self.assertIsNotNone(when, "the second tower was not bought")
+        self.assertTrue(bought, "the second tower was not bought")
+        cash_0 = z.area(window, CASH_AREA)
         # Still placing: the preview (a red mark, the cash is gone) follows the pointer.
         z.move(window, BUILDABLE[2][0] * z.TILE + 24, BUILDABLE[2][1] * z.TILE + 24)
         when, _ = z.wait_for_area(window, tile_area(BUILDABLE[2]), changed_from=bare[2])
         self.assertIsNotNone(when, "no preview after a build with Shift held")
+        self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "not placing after a build with Shift held")
 
-        # Pressing the right button ends the placement: the tile looks bare again. (The press is
-        # seen by polling, so it is held for a while.)
-        z.click(window, BUILDABLE[2][0] * z.TILE + 24, BUILDABLE[2][1] * z.TILE + 24, button=3)
-        when, _ = z.wait_for_area(window, tile_area(BUILDABLE[2]), equal_to=bare[2], timeout=3)
-        self.assertIsNotNone(when, "the preview stayed after a right click")
-        z.click_tile(window, *BUILDABLE[2])
-        time.sleep(0.2)
-        self.assertTrue(z.area(window, CASH_AREA) == cash_0, "a tower was bought after the placement ended")
+        # Pressing the right button ends the placement: the tile looks bare again and the shop
+        # entry is raised. (The press is seen by polling, so it is held until the preview goes.)
+        ended = z.press_and_release(
+            window,
+            BUILDABLE[2][0] * z.TILE + 24,
+            BUILDABLE[2][1] * z.TILE + 24,
+            lambda: z.area(window, tile_area(BUILDABLE[2])) == bare[2],
+            button=3,
+        )
+        self.assertTrue(ended, "the preview stayed after a right press")
+        self.assertTrue(
+            z.wait_until(lambda: not z.looks_sunken(window, z.SHOP_ENTRIES[0]), 3), "the shop entry is still latched"
+        )
+        self.assertTrue(z.area(window, CASH_AREA) == cash_0)
 
         # Selecting a tower shows its panel: the info box now starts where the shop's third
-        # entry was.
-        shop_third = z.pixel(window, 1150, 275)
-        z.click_tile(window, *BUILDABLE[0])
-        self.assertNotEqual(z.wait_for_pixel(window, 1150, 275, (0, 0, 0), timeout=3), shop_third)
+        # entry was. Selecting is safe to repeat.
+        shop_third = z.pixel(window, *PANEL_PROBE)
+        shows_panel = lambda: z.pixel(window, *PANEL_PROBE) not in (shop_third, FACE)
+        self.assertTrue(z.click_tile(window, *BUILDABLE[0], done=shows_panel), "no panel for the first tower")
 
         # Selling both towers gives back half of their price each: 25 + 25.
-        # Each step waits for the screen to show its result, so a slow frame cannot swallow the next click.
-        z.click(window, *SELL_BUTTON)
-        self.assertEqual(z.wait_for_pixel(window, 1150, 275, FACE, timeout=3), FACE, "the shop is back")
-        z.click_tile(window, *BUILDABLE[1])
-        self.assertNotEqual(z.wait_for_pixel(window, 1150, 275, (0, 0, 0), timeout=3), FACE)
-        z.click(window, *SELL_BUTTON)
+        shows_shop = lambda: z.pixel(window, *PANEL_PROBE) == FACE
+        self.assertTrue(z.click_button(window, z.SELL_BUTTON, done=shows_shop), "the shop is not back")
+        self.assertTrue(z.click_tile(window, *BUILDABLE[1], done=shows_panel), "no panel for the second tower")
+        self.assertTrue(z.click_button(window, z.SELL_BUTTON, done=shows_shop), "the shop is not back")
         when, _ = z.wait_for_area(window, CASH_AREA, equal_to=cash_50, timeout=3)
         self.assertIsNotNone(when, "the cash after selling both is not 50")
-        self.assertEqual(z.wait_for_pixel(window, 1150, 275, FACE, timeout=3), FACE, "the shop is back")
         self.close(game, window)
 
 
@@ -195,28 +212,29 @@ class WholeGame(PlayTest):
         cash_100 = z.area(window, CASH_AREA)
         first_wave = z.area(window, WAVE_BUTTON_AREA)
 
-        z.click(window, *SPEED_BUTTON)
-        z.click(window, *WAVE_BUTTON)
-        self.assertIsNotNone(game.wait_for_line("New wave: hp: 55"))
+        self.latch_speed(window)
+        self.start_wave(game, window)
         # The button greys out while the wave runs.
+        greyed = z.wait_until(lambda: not z.looks_enabled(window, z.WAVE_BUTTON), 3)
+        self.assertTrue(greyed, "the wave button is enabled while the wave runs")
         _, running = z.wait_for_steady_area(window, WAVE_BUTTON_AREA, changed_from=first_wave, timeout=5)
         # Without towers ten enemies reach the end within the first wave: about 41 s of game
         # time, under 14 s at triple speed. Then the button offers a new game.
         over, new_game = z.wait_for_steady_area(window, WAVE_BUTTON_AREA, changed_from=running, timeout=40)
         self.assertIsNotNone(over, "the game did not end")
         self.assertTrue(new_game != first_wave, "the wave button still offers the first wave")
+        self.assertTrue(z.looks_enabled(window, z.WAVE_BUTTON), "the wave button does not offer a new game")
         self.assertTrue(z.area(window, LIVES_AREA) != lives_10, "the lives are still 10")
 
-        z.click(window, *WAVE_BUTTON)
-        when, _ = z.wait_for_area(window, LIVES_AREA, equal_to=lives_10, timeout=3)
-        self.assertIsNotNone(when, "a new game did not bring the lives back")
+        lives_back = lambda: z.area(window, LIVES_AREA) == lives_10
+        self.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=lives_back), "a new game did not bring the lives back")
         self.assertTrue(z.area(window, CASH_AREA) == cash_100, "the cash is not 100 again")
-        self.assertTrue(z.area(window, WAVE_BUTTON_AREA) == first_wave, "the wave button does not offer the first wave")
+        when, _ = z.wait_for_area(window, WAVE_BUTTON_AREA, equal_to=first_wave, timeout=3)
+        self.assertIsNotNone(when, "the wave button does not offer the first wave")
         self.assertEqual([line for _, line in game.lines() if line.startswith("New wave:")], ["New wave: hp: 55"])
 
         # The new game plays: its first wave is wave one again.
-        z.click(window, *WAVE_BUTTON)
-        self.assertIsNotNone(game.wait_for_line("New wave: hp: 55", after=over))
+        self.start_wave(game, window, after=over)
         self.close(game, window)
 
 
