@@ -33,9 +33,11 @@ NO_FONT = "[ERROR, Zelmo] " + FONT_MESSAGE
 NO_MAP = "[ERROR, Zelmo] Nie udało się wczytać mapy „zelmo/zelmo_map.xml”."
 FAILED_PACKAGE = '[ERROR, ResManager] Failed to load package "zelmo.dat".'
 INVALID_META = "[ERROR, ResManager] Invalid package meta"
-# Every run ends its log with these two lines, whatever happened before.
+# Every run ends its log with these two lines, whatever happened before, and has the logging
+# thread's own line once.
 DESTROYED = "[INFO, ResManager] Resource Manager destroyed!"
 LAST_LINE = "Logging thread finished."
+LOGGING_STARTED = "Logging started."
 
 CRASH_SIGNS = ("terminate called", "Aborted", "core dumped", "Assertion failed", "Sanitizer", "runtime error:")
 
@@ -373,8 +375,13 @@ class BadData(unittest.TestCase):
 
         lines = game.log_lines()
         self.assertEqual(messages(lines), case.log, "\n".join(lines))
-        self.assertEqual(lines[-1], LAST_LINE)
-        self.assertTrue(lines[-2].endswith(": " + DESTROYED), lines[-2:])
+        # The logging thread queues "Logging started." when it opens the file, behind every line
+        # already waiting; a short run on a busy machine has queued all of its lines by then.
+        started = [line for line in lines if line.endswith(": " + LOGGING_STARTED)]
+        self.assertEqual(len(started), 1, "\n".join(lines))
+        rest = [line for line in lines if line not in started]
+        self.assertEqual(rest[-1], LAST_LINE)
+        self.assertTrue(rest[-2].endswith(": " + DESTROYED), lines[-3:])
 
         left = sorted(name for name in os.listdir(game.workdir) if name != "logs")
         self.assertEqual(left, sorted(before), "files in the game's directory")

@@ -41,8 +41,10 @@ class CloseButton(unittest.TestCase):
             self.assertTrue(os.path.basename(game.log_files()[0]).startswith("vek_"))
             self.assertEqual(lines[-1], "Logging thread finished.")
             self.assertTrue(any(line.endswith(": First frame presented.") for line in lines))
-            # Shutdown in order: the resources go before the logger finishes.
-            self.assertTrue(lines[-2].endswith("[INFO, ResManager] Resource Manager destroyed!"), lines[-3:])
+            # Shutdown in order: the resources go before the logger finishes. (The logging
+            # thread's own "Logging started." goes behind whatever waited when it opened the file.)
+            rest = [line for line in lines if not line.endswith(": Logging started.")]
+            self.assertTrue(rest[-2].endswith("[INFO, ResManager] Resource Manager destroyed!"), lines[-3:])
 
     def test_closing_during_the_first_frames_still_shuts_down_cleanly(self):
         for run in range(2):  # a second run starts as the first did
