@@ -11,6 +11,8 @@
 // --until-closed  runs until the window is closed (start-up measurements)
 // In every mode it writes "First frame presented." to standard error once the first frame has
 // been presented, as the game logs it.
+#include "../procstats.hpp"
+
 #include <SFML/Graphics.hpp>
 
 #include <algorithm>
@@ -91,73 +93,15 @@ Options parse(int argc, char** argv)
     return o;
 }
 
-// utime + stime of one task, in seconds.
-double taskCpuSeconds(const std::string& statPath)
-{
-    std::ifstream in(statPath);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t close = text.rfind(')');
-    if (close == std::string::npos) {
-        return 0;
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    unsigned long long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::strtoull(field.c_str(), nullptr, 10);
-        } else if (i == 15) {
-            stime = std::strtoull(field.c_str(), nullptr, 10);
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-std::string statusField(const char* name)
-{
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(name, 0) == 0) {
-            return line.substr(line.find(':') + 1);
-        }
-    }
-    return "";
-}
-
-struct Cpu
-{
-    double main = 0;
-    double others = 0;
-};
-
-Cpu cpuTimes()
-{
-    const std::string self = std::to_string(getpid());
-    Cpu cpu;
-    if (DIR* dir = opendir("/proc/self/task")) {
-        while (const dirent* e = readdir(dir)) {
-            if (e->d_name[0] == '.') {
-                continue;
-            }
-            const double seconds = taskCpuSeconds(std::string("/proc/self/task/") + e->d_name + "/stat");
-            (self == e->d_name ? cpu.main : cpu.others) += seconds;
-        }
-        closedir(dir);
-    }
-    return cpu;
-}
-
 // Resident memory now and at its peak, CPU time since the first frame.
-void printFootprint(double seconds, const Cpu& start)
+void printFootprint(double seconds, const procstats::ThreadTimes& start)
 {
-    const Cpu now = cpuTimes();
+    const procstats::ThreadTimes now = procstats::threadTimes();
     const double main = now.main - start.main;
-    const double others = now.others - start.others;
+    const double others = now.other - start.other;
     std::printf(
         "footprint seconds=%.1f rss_kib=%ld hwm_kib=%ld main_cpu_s=%.2f update_cpu_s=0 other_cpu_s=%.2f\n",
-        seconds, std::atol(statusField("VmRSS").c_str()), std::atol(statusField("VmHWM").c_str()), main,
-        others);
+        seconds, procstats::statusKib("VmRSS"), procstats::statusKib("VmHWM"), main, others);
 }
 
 }  // namespace
@@ -225,7 +169,7 @@ int main(int argc, char** argv)
 
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
-    Cpu startCpu;
+    procstats::ThreadTimes startCpu;
     std::vector<double> times;
     const int warmup = 100;
     bool presented = false;
@@ -263,7 +207,7 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "First frame presented.\n");
             presented = true;
             start = Clock::now();
-            startCpu = cpuTimes();
+            startCpu = procstats::threadTimes();
         }
         if (o.frames > 0 && frame >= warmup) {
             times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
