@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         m_form.reset();
-        vek::wrp::Keyboard::instance().setKeyPoll(vek::wrp::Keyboard::systemKeyPoll);
+        vek::wrp::Keyboard::instance().setKeyPoll(nullptr);
     }
 
     // Builds the screen and shows it; withPackage false leaves the resource manager empty. A

@@ -66,14 +66,19 @@ int MouseState::recordIndex(sf::Mouse::Button button)
     return 0;
 }
 
-sf::Vector2f MouseState::toGui(const sf::Vector2i& screen) const
+sf::Vector2i MouseState::toClient(const sf::Vector2i& screen) const
 {
-    sf::Vector2i client(0, 0);
     if (m_sources.screenToClient) {
-        client = m_sources.screenToClient(screen);
-    } else if (const sf::Window* window = m_context ? m_context->getWindow() : nullptr) {
-        client = vek::wrp::screenToClient(*window, screen);
+        return m_sources.screenToClient(screen);
     }
+    if (const sf::Window* window = m_context ? m_context->getWindow() : nullptr) {
+        return vek::wrp::screenToClient(*window, screen);
+    }
+    return sf::Vector2i(0, 0);
+}
+
+sf::Vector2f MouseState::toGui(const sf::Vector2i& client) const
+{
     if (!m_context) {
         return sf::Vector2f(static_cast<float>(client.x), static_cast<float>(client.y));
     }
@@ -82,12 +87,12 @@ sf::Vector2f MouseState::toGui(const sf::Vector2i& screen) const
 
 sf::Vector2f MouseState::guiPosition() const
 {
-    return toGui(m_current);
+    return toGui(m_clientConverted ? m_currentClient : toClient(m_current));
 }
 
 sf::Vector2f MouseState::previousGuiPosition() const
 {
-    return toGui(m_previous);
+    return toGui(m_clientConverted ? m_previousClient : toClient(m_previous));
 }
 
 void MouseState::update(const sf::Vector2i& screenPosition)
@@ -95,6 +100,9 @@ void MouseState::update(const sf::Vector2i& screenPosition)
     m_previous = m_current;
     m_current = screenPosition;
     m_screenDelta = m_current - m_previous;
+    m_currentClient = toClient(m_current);
+    m_previousClient = toClient(m_previous);
+    m_clientConverted = true;
     m_guiDelta = guiPosition() - previousGuiPosition();
 
     const std::int64_t now = m_sources.clock();

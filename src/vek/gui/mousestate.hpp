@@ -41,7 +41,8 @@ public:
         std::function<std::int64_t()> clock;
         // The system cursor in screen pixels (read once, at construction).
         std::function<sf::Vector2i()> cursor;
-        // Screen pixels to client pixels; the system's conversion for the context's window.
+        // Screen pixels to client pixels; the system's conversion for the context's window. Asked
+        // at every update, for the current and the previous position.
         std::function<sf::Vector2i(const sf::Vector2i&)> screenToClient;
     };
 
@@ -51,6 +52,7 @@ public:
     // Counts button and wheel events; true for those, false for every other event.
     bool onEvent(const sf::Event& event);
 
+    // Client pixels as converted at the latest update, mapped through the draw context's view.
     sf::Vector2f guiPosition() const;
     sf::Vector2f previousGuiPosition() const;
     sf::Vector2i screenPosition() const { return m_current; }
@@ -75,7 +77,8 @@ private:
     static constexpr int kRecords = 4;
 
     static int recordIndex(sf::Mouse::Button button);
-    sf::Vector2f toGui(const sf::Vector2i& screen) const;
+    sf::Vector2i toClient(const sf::Vector2i& screen) const;
+    sf::Vector2f toGui(const sf::Vector2i& client) const;
     void updateButton(sf::Mouse::Button button, std::int64_t now);
 
     Sources m_sources;
@@ -87,6 +90,12 @@ private:
     ButtonRecord m_lastFrame[kRecords];
     ButtonRecord m_thisFrame[kRecords];
     int m_clickTime = 200;
+    // m_current and m_previous in client pixels, converted at the latest update. The conversion
+    // asks the window system (on X11 a round trip to the server); every control reads the
+    // position in every frame.
+    sf::Vector2i m_currentClient;
+    sf::Vector2i m_previousClient;
+    bool m_clientConverted = false;
 };
 
 }  // namespace vek::gui

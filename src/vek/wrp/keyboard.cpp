@@ -3,6 +3,9 @@
 #ifdef _WIN32
 #include "vek/wrp/keyboardimplwin32.hpp"
 #endif
+#ifdef __linux__
+#include "vek/wrp/x11keymap.hpp"
+#endif
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -92,11 +95,33 @@ void Keyboard::update(bool newFrame)
         collect(m_previous, m_previousPressedKeys);
         m_current.fill(false);
     }
+    KeyStates sample{};
+    if (m_poll) {
+        for (int code = 0; code < kKeyCount; ++code) {
+            sample[code] = m_poll(code);
+        }
+    } else {
+        sampleSystemKeys(sample);
+    }
     for (int code = 0; code < kKeyCount; ++code) {
-        m_current[code] = m_current[code] || m_poll(code);
+        m_current[code] = m_current[code] || sample[code];
     }
     adjust(m_current);
     collect(m_current, m_pressedKeys);
+}
+
+void Keyboard::sampleSystemKeys(KeyStates& states)
+{
+#ifdef __linux__
+    if (!m_keymap) {
+        m_keymap = std::make_unique<_impl::X11Keymap>();
+    }
+    m_keymap->read(states);
+#else
+    for (int code = 0; code < kKeyCount; ++code) {
+        states[code] = systemKeyPoll(code);
+    }
+#endif
 }
 
 void Keyboard::adjust(KeyStates&) {}

@@ -5,11 +5,16 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace vek::wrp {
+
+namespace _impl {
+class X11Keymap;
+}
 
 // The polled keyboard: update() samples every key once per frame and keeps the previous frame's
 // states beside the current ones. Key codes are those of sf::Keyboard::Key from 0 (A) to
@@ -30,8 +35,9 @@ public:
     // Whether the key with the given code is held right now.
     using KeyPoll = std::function<bool(int)>;
 
-    // The poll asks SFML unless another one is given (tests pass their own).
-    explicit Keyboard(KeyPoll poll = systemKeyPoll);
+    // Without a poll (tests pass their own) the keyboard reads the system's keys: on X11 every
+    // key in one request per update, elsewhere a key at a time through SFML.
+    explicit Keyboard(KeyPoll poll = {});
     virtual ~Keyboard();
 
     // The process-wide object, created on first use (the first call is made by the main thread)
@@ -41,6 +47,7 @@ public:
     static bool isKeyDown(int key);
     static bool hasChanged(int key);
 
+    // One key through SFML, which asks the system anew for every key.
     static bool systemKeyPoll(int key);
 
     // Samples every key. A new frame moves the current states to the previous ones first;
@@ -57,6 +64,7 @@ public:
     // The codes held in the latest (or, with previous, the one before) update, ascending.
     virtual std::vector<int> pressedKeys(bool previous);
 
+    // An empty poll goes back to the system's keys.
     void setKeyPoll(KeyPoll poll);
 
     // Code -1 is "Unknown"; 0 to 100 carry the names of their sf::Keyboard::Key enumerators.
@@ -68,6 +76,7 @@ protected:
 
 private:
     static void collect(const KeyStates& states, std::vector<int>& keys);
+    void sampleSystemKeys(KeyStates& states);
 
     KeyStates m_previous{};
     KeyStates m_current{};
@@ -77,6 +86,9 @@ private:
     std::map<std::wstring, int> m_keyCodes;
     std::mutex m_mutex;
     KeyPoll m_poll;
+#ifdef __linux__
+    std::unique_ptr<_impl::X11Keymap> m_keymap;
+#endif
 };
 
 // Windows reports the AltGr key as Right Alt together with Left Control; this drops the Left

@@ -34,8 +34,10 @@ protected:
         sources.cursor = [] {
             return sf::Vector2i(5, 6);
         };
-        sources.screenToClient = [clientOrigin](const sf::Vector2i& p) {
-            return p - clientOrigin;
+        m_clientOrigin = clientOrigin;
+        sources.screenToClient = [this](const sf::Vector2i& p) {
+            ++m_conversions;
+            return p - m_clientOrigin;
         };
         m_mouse = std::make_unique<MouseState>(context, sources);
     }
@@ -80,6 +82,8 @@ protected:
 
     bool m_down[sf::Mouse::ButtonCount] = {};
     std::int64_t m_nowMicros = 0;
+    sf::Vector2i m_clientOrigin;
+    int m_conversions = 0;
     std::unique_ptr<MouseState> m_mouse;
 };
 
@@ -241,6 +245,30 @@ TEST_F(MouseStateTest, PositionsGoThroughTheClientAreaAndTheDrawContext)
     expectNear(m_mouse->thisFrame(sf::Mouse::Left).edgeGui, sf::Vector2f(10, 20));
     EXPECT_EQ(m_mouse->lastFrame(sf::Mouse::Left).edgeScreen, sf::Vector2i(0, 0));
     expectNear(m_mouse->lastFrame(sf::Mouse::Left).edgeGui, sf::Vector2f(-50, -25));
+}
+
+// The conversion to client pixels asks the window system; controls read the position many times a
+// frame, and each read must not ask again.
+TEST_F(MouseStateTest, TheClientAreaIsAskedForAtEachUpdateNotAtEachRead)
+{
+    rebuild(nullptr, {100, 50});
+    frame(0, {300, 250});
+    frame(10, {310, 260});
+    const int afterUpdate = m_conversions;
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(m_mouse->guiPosition(), sf::Vector2f(210, 210));
+        EXPECT_EQ(m_mouse->previousGuiPosition(), sf::Vector2f(200, 200));
+    }
+    EXPECT_EQ(m_conversions, afterUpdate);
+
+    // The window moved: the next update converts with the new origin, both positions alike.
+    m_clientOrigin = {0, 0};
+    EXPECT_EQ(m_mouse->guiPosition(), sf::Vector2f(210, 210)) << "until the next update";
+    frame(20, {310, 260});
+    EXPECT_EQ(m_conversions, afterUpdate + 2);
+    EXPECT_EQ(m_mouse->guiPosition(), sf::Vector2f(310, 260));
+    EXPECT_EQ(m_mouse->previousGuiPosition(), sf::Vector2f(310, 260));
+    EXPECT_EQ(m_mouse->guiDelta(), sf::Vector2f(0, 0));
 }
 
 TEST(Cursor, ScreenPixelsConvertToTheWindowsClientArea)

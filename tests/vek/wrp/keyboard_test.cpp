@@ -220,7 +220,7 @@ TEST(KeyboardInstance, StaticFunctionsReachTheProcessWideObject)
     keys.held.clear();
     Keyboard::updateAll();
     Keyboard::updateAll();
-    keyboard.setKeyPoll(Keyboard::systemKeyPoll);
+    keyboard.setKeyPoll(nullptr);
 }
 
 // The default poll reads the real keyboard: a key held down on the X display through XTest shows.
@@ -241,4 +241,81 @@ TEST(KeyboardInstance, DefaultPollSeesAKeyHeldOnTheDisplay)
     keyboard.update(true);
     EXPECT_TRUE(keyboard.isDown(Pause));
     EXPECT_FALSE(keyboard.isDown(A));
+}
+
+// The system's keys are read in one request per update; every key must come out as SFML's own
+// poll of that key reports it. Keys of every group are held on the display through XTest.
+TEST(KeyboardInstance, SystemKeysAgreeWithSfmlKeyByKey)
+{
+    if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "needs an X display and xdotool";
+    }
+    sf::Context holdsTheDisplay;
+    const struct
+    {
+        const char* keysym;  // as xdotool names it
+        int code;
+    } cases[] = {
+        {"a", 0},
+        {"q", 16},
+        {"z", 25},
+        {"0", 26},
+        {"7", 33},
+        {"Escape", 36},
+        {"Control_L", 37},
+        {"Shift_L", 38},
+        {"Alt_L", 39},
+        {"Super_L", 40},
+        {"Control_R", 41},
+        {"Shift_R", 42},
+        {"Menu", 45},
+        {"bracketleft", 46},
+        {"bracketright", 47},
+        {"semicolon", 48},
+        {"comma", 49},
+        {"period", 50},
+        {"apostrophe", 51},
+        {"slash", 52},
+        {"backslash", 53},
+        {"grave", 54},
+        {"equal", 55},
+        {"minus", 56},
+        {"space", 57},
+        {"Return", 58},
+        {"BackSpace", 59},
+        {"Tab", 60},
+        {"Prior", 61},
+        {"Next", 62},
+        {"End", 63},
+        {"Home", 64},
+        {"Insert", 65},
+        {"Delete", 66},
+        {"KP_Add", 67},
+        {"KP_Subtract", 68},
+        {"KP_Multiply", 69},
+        {"KP_Divide", 70},
+        {"Left", 71},
+        {"Down", 74},
+        {"KP_Insert", 75},
+        {"KP_End", 76},
+        {"KP_Prior", 84},
+        {"F1", 85},
+        {"F12", 96},
+        {"Pause", 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keysym);
+        const std::string name = c.keysym;
+        ASSERT_EQ(std::system(("xdotool keydown " + name).c_str()), 0);
+        Keyboard oneRequest;
+        Keyboard keyByKey(Keyboard::systemKeyPoll);
+        oneRequest.update(true);
+        keyByKey.update(true);
+        [[maybe_unused]] int rc = std::system(("xdotool keyup " + name).c_str());
+        EXPECT_TRUE(oneRequest.isDown(c.code));
+        EXPECT_EQ(oneRequest.pressedKeys(false), keyByKey.pressedKeys(false));
+    }
+    Keyboard afterwards;
+    afterwards.update(true);
+    EXPECT_TRUE(afterwards.pressedKeys(false).empty());
 }
