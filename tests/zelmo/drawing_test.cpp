@@ -251,15 +251,16 @@ TEST(TowerEffects, SplashRingAtAQuarterOfTheExplosion)
     tower->update(kStep, *game);
     ASSERT_EQ(tower->explosionTimer(), 0.3);
     tower->update(0.075f, *game);  // p = 1 - 0.225 / 0.3 = 0.25
-    const sf::CircleShape ring = tower->explosionRing();
+    sf::CircleShape ring(1.0f, 5);
+    tower->explosionRing(ring);
     EXPECT_NEAR(ring.getRadius(), 9.625f, 1e-4f);
     EXPECT_NEAR(ring.getRadius() + ring.getOutlineThickness(), 38.5f, 1e-4f);
     EXPECT_EQ(ring.getOrigin(), sf::Vector2f(ring.getRadius(), ring.getRadius()));
     EXPECT_EQ(ring.getPosition(), sf::Vector2f(150.0f, 100.0f));
     EXPECT_EQ(ring.getPointCount(), 30u);
     EXPECT_EQ(ring.getOutlineColor(), sf::Color(40, 40, 40, 128));
-    const sf::VertexArray line = tower->shotLine();
-    ASSERT_EQ(line.getVertexCount(), 2u);
+    const auto line = tower->shotLine();
+    EXPECT_EQ(line[0].position, sf::Vector2f(100.0f, 100.0f));
     EXPECT_EQ(line[0].color.a, 96);
     EXPECT_EQ(line[1].position, sf::Vector2f(150.0f, 100.0f));
 }

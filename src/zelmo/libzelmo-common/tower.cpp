@@ -86,7 +86,9 @@ void Tower::drawEffects(vek::gui::DrawContext&) const {}
 
 void Tower::drawSelection(vek::gui::DrawContext& context) const
 {
-    sf::RectangleShape frame({46.0f, 46.0f});
+    // Kept from frame to frame, so that drawing it allocates nothing.
+    thread_local sf::RectangleShape frame;
+    frame.setSize({46.0f, 46.0f});
     frame.setPosition(m_x - 23.0f, m_y - 23.0f);
     frame.setFillColor(sf::Color::Transparent);
     frame.setOutlineThickness(1.0f);
@@ -97,7 +99,9 @@ void Tower::drawSelection(vek::gui::DrawContext& context) const
 void Tower::drawRange(vek::gui::DrawContext& context) const
 {
     const auto radius = static_cast<float>(m_range);
-    sf::CircleShape circle(radius, 30);
+    thread_local sf::CircleShape circle;
+    circle.setPointCount(30);
+    circle.setRadius(radius);
     circle.setOrigin(radius, radius);
     circle.setPosition(m_x, m_y);
     circle.setFillColor(sf::Color::Transparent);

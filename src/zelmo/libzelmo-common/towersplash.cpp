@@ -34,29 +34,26 @@ void TowerSplash::update(float dt, Game& game)
     game.forEachEnemyInRange(splashRadius(), m_impactX, m_impactY, [this](Enemy& enemy) { hit(enemy); });
 }
 
-sf::CircleShape TowerSplash::explosionRing() const
+void TowerSplash::explosionRing(sf::CircleShape& ring) const
 {
     const auto p = static_cast<float>(1.0 - m_explosionTimer / kExplosionSeconds);
     const float outer = static_cast<float>(m_range) * m_splashFactor;
     const float r = outer * std::min(2.0f * p, 1.0f);
     const float hole = r * p;
-    sf::CircleShape ring(hole, 30);
+    ring.setPointCount(30);
+    ring.setRadius(hole);
     ring.setOrigin(hole, hole);
     ring.setPosition(m_impactX, m_impactY);
     ring.setFillColor(sf::Color::Transparent);
     ring.setOutlineThickness(r - hole);
     ring.setOutlineColor(sf::Color(40, 40, 40, 128));
-    return ring;
 }
 
-sf::VertexArray TowerSplash::shotLine() const
+std::array<sf::Vertex, 2> TowerSplash::shotLine() const
 {
     const auto p = static_cast<float>(1.0 - m_explosionTimer / kExplosionSeconds);
     const sf::Color shade(0, 0, 0, static_cast<sf::Uint8>(static_cast<int>(128.0f - 128.0f * p)));
-    sf::VertexArray line(sf::Lines);
-    line.append(sf::Vertex({m_x, m_y}, shade));
-    line.append(sf::Vertex({m_impactX, m_impactY}, shade));
-    return line;
+    return {sf::Vertex({m_x, m_y}, shade), sf::Vertex({m_impactX, m_impactY}, shade)};
 }
 
 void TowerSplash::drawEffects(vek::gui::DrawContext& context) const
@@ -64,8 +61,12 @@ void TowerSplash::drawEffects(vek::gui::DrawContext& context) const
     if (m_explosionTimer <= 0.0) {
         return;
     }
-    context.draw(explosionRing());
-    context.draw(shotLine());
+    // Kept from frame to frame, so that drawing an explosion allocates nothing.
+    thread_local sf::CircleShape ring;
+    explosionRing(ring);
+    context.draw(ring);
+    const std::array<sf::Vertex, 2> line = shotLine();
+    context.draw(line.data(), line.size(), sf::Lines, sf::RenderStates::Default);
 }
 
 }  // namespace zelmo::cmn

@@ -3,7 +3,9 @@
 #include "zelmo/libzelmo-common/tower.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/VertexArray.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <array>
 
 namespace zelmo::cmn {
 
@@ -18,11 +20,11 @@ public:
     void drawEffects(vek::gui::DrawContext& context) const override;
     void update(float dt, Game& game) override;
 
-    // The explosion's ring around the impact: its outer edge grows to the splash radius during
-    // the first half, then its hole widens until it has vanished.
-    sf::CircleShape explosionRing() const;
+    // Shapes the ring as the explosion's around the impact: its outer edge grows to the splash
+    // radius during the first half, then its hole widens until it has vanished.
+    void explosionRing(sf::CircleShape& ring) const;
     // The fading line from the tower to the impact.
-    sf::VertexArray shotLine() const;
+    std::array<sf::Vertex, 2> shotLine() const;
 
     // Radius around the impact that the explosion reaches.
     int splashRadius() const;
