@@ -5,7 +5,9 @@
 // Each top-level draw (a drawable handed to the target by our code, not the draws SFML makes
 // inside it) is put in one class: the map (a textured vertex array of more than one quad),
 // sprites (textured single quads), texts, and shapes (shapes, lines and every other untextured
-// geometry). Primitive draws are the calls that reach OpenGL, counted per class.
+// geometry). Primitive draws are the calls that reach OpenGL, counted per class, with the window
+// pixels their triangles cover (lines count their length) for sprites and shapes, so that the
+// floor's sprites and shapes fill as much as the game's.
 #pragma once
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -17,6 +19,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,6 +40,7 @@ struct Counts
     long primitives[kClasses] = {};
     long mapQuads = 0;
     long glyphs = 0;
+    double area[kClasses] = {};
 };
 
 inline bool g_enabled = false;
@@ -63,6 +67,60 @@ inline Class classify(const sf::Drawable& drawable, const sf::RenderStates& stat
         }
     }
     return kShape;
+}
+
+// Window pixels covered by the primitive's triangles; a line covers its length.
+inline double coveredPixels(const sf::RenderTarget& target, const sf::Vertex* vertices, std::size_t count,
+                            sf::PrimitiveType type, const sf::RenderStates& states)
+{
+    const auto at = [&](std::size_t i) {
+        const sf::Vector2i p = target.mapCoordsToPixel(states.transform.transformPoint(vertices[i].position));
+        return sf::Vector2<double>(p.x, p.y);
+    };
+    const auto triangle = [&](std::size_t a, std::size_t b, std::size_t c) {
+        const auto pa = at(a), pb = at(b), pc = at(c);
+        return std::abs((pb.x - pa.x) * (pc.y - pa.y) - (pc.x - pa.x) * (pb.y - pa.y)) / 2;
+    };
+    const auto line = [&](std::size_t a, std::size_t b) {
+        const auto pa = at(a), pb = at(b);
+        return std::hypot(pb.x - pa.x, pb.y - pa.y);
+    };
+    double pixels = 0;
+    switch (type) {
+    case sf::Triangles:
+        for (std::size_t i = 0; i + 2 < count; i += 3) {
+            pixels += triangle(i, i + 1, i + 2);
+        }
+        break;
+    case sf::TriangleStrip:
+        for (std::size_t i = 0; i + 2 < count; ++i) {
+            pixels += triangle(i, i + 1, i + 2);
+        }
+        break;
+    case sf::TriangleFan:
+        for (std::size_t i = 1; i + 1 < count; ++i) {
+            pixels += triangle(0, i, i + 1);
+        }
+        break;
+    case sf::Quads:
+        for (std::size_t i = 0; i + 3 < count; i += 4) {
+            pixels += triangle(i, i + 1, i + 2) + triangle(i, i + 2, i + 3);
+        }
+        break;
+    case sf::Lines:
+        for (std::size_t i = 0; i + 1 < count; i += 2) {
+            pixels += line(i, i + 1);
+        }
+        break;
+    case sf::LineStrip:
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            pixels += line(i, i + 1);
+        }
+        break;
+    default:
+        break;
+    }
+    return pixels;
 }
 
 }  // namespace drawcount
@@ -101,6 +159,10 @@ void RenderTarget::draw(const Vertex* vertices, std::size_t count, PrimitiveType
             ++drawcount::g_counts.top[drawcount::g_current];
         }
         ++drawcount::g_counts.primitives[drawcount::g_current];
+        if (drawcount::g_current == drawcount::kShape || drawcount::g_current == drawcount::kSprite) {
+            drawcount::g_counts.area[drawcount::g_current] +=
+                drawcount::coveredPixels(*this, vertices, count, type, states);
+        }
     }
     original(this, vertices, count, type, states);
 }

@@ -117,6 +117,8 @@ void countDraws(benchmark::State& state, Scene& scene, int n)
     state.counters["shapes"] = per(c.top[drawcount::kShape]);
     state.counters["shape_primitives"] = per(c.primitives[drawcount::kShape]);
     state.counters["primitives"] = per(c.primitives[0] + c.primitives[1] + c.primitives[2] + c.primitives[3]);
+    state.counters["shape_area"] = c.area[drawcount::kShape] / n;
+    state.counters["sprite_area"] = c.area[drawcount::kSprite] / n;
 }
 
 // What an idle frame draws, by kind, for the rendering floor.

@@ -37,8 +37,9 @@ def to_unit(b, field, unit):
 def floor_args(path, which):
     counts = find(load(path), "BM_IdleSceneCounts/iterations:1" if which == "idle" else "BM_BusySceneCounts/iterations:1")
     r = lambda key: int(round(counts[key]))
-    return "--quads %d --sprites %d --shapes %d --texts %d --glyphs %d" % (
-        r("map_quads"), r("sprites"), r("shape_primitives"), r("texts"), r("glyphs"))
+    return "--quads %d --sprites %d --sprite-area %d --shapes %d --shape-area %d --texts %d --glyphs %d" % (
+        r("map_quads"), r("sprites"), r("sprite_area"), r("shape_primitives"), r("shape_area"), r("texts"),
+        r("glyphs"))
 
 
 def key_values(path):

@@ -1,9 +1,12 @@
 // The rendering floor: a minimal program on plain SFML that opens the game's 1280 x 768 window
 // and draws, every frame, the numbers of map quads, sprites, shapes and texts given on its
 // command line, with the game's frame structure (poll events, clear, draw, sleep 1 ms, present).
+// Sprites and shapes are squares that share the given area (window pixels in all), so that they
+// fill as much of the window as the game's.
 //
-//   bench-sfmlfloor --font F [--quads N] [--sprites N] [--shapes N] [--lines N] [--texts N]
-//                   [--glyphs N] (--frames N | --seconds S | --until-closed)
+//   bench-sfmlfloor --font F [--quads N] [--sprites N] [--sprite-area PX] [--shapes N]
+//                   [--shape-area PX] [--lines N] [--texts N] [--glyphs N]
+//                   (--frames N | --seconds S | --until-closed)
 //
 // --frames N   prints the median and 99th percentile of N frame times (after 100 warm-up frames)
 // --seconds S  runs S seconds after the first frame and prints the resident memory and the CPU
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +39,9 @@ struct Options
     std::string font;
     int quads = 0;
     int sprites = 0;
+    double spriteArea = 0;
     int shapes = 0;
+    double shapeArea = 0;
     int lines = 0;
     int texts = 0;
     int glyphs = 0;
@@ -65,6 +71,12 @@ Options parse(int argc, char** argv)
             number(o.quads);
         } else if (a == "--sprites") {
             number(o.sprites);
+        } else if (a == "--sprite-area" && v) {
+            o.spriteArea = std::atof(v);
+            ++i;
+        } else if (a == "--shape-area" && v) {
+            o.shapeArea = std::atof(v);
+            ++i;
         } else if (a == "--shapes") {
             number(o.shapes);
         } else if (a == "--lines") {
@@ -104,6 +116,15 @@ void printFootprint(double seconds, const procstats::ThreadTimes& start)
         seconds, procstats::statusKib("VmRSS"), procstats::statusKib("VmHWM"), main, others);
 }
 
+// The side of a square with an equal share of the area; the old fixed sizes without one.
+float side(double area, int count, float fallback, float largest)
+{
+    if (area <= 0 || count <= 0) {
+        return fallback;
+    }
+    return std::clamp(static_cast<float>(std::sqrt(area / count)), 1.0f, largest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -137,15 +158,21 @@ int main(int argc, char** argv)
         map.append(sf::Vertex({x, y + 48}, {u, 48}));
     }
     std::vector<sf::Sprite> sprites;
+    const int spriteSide = static_cast<int>(side(o.spriteArea, o.sprites, 48, 480));
     for (int i = 0; i < o.sprites; ++i) {
-        sf::Sprite s(texture, sf::IntRect(i % 10 * 48, 48, 48, 48));
-        s.setPosition(static_cast<float>(i * 37 % 1000), static_cast<float>(i * 53 % 700));
+        sf::Sprite s(texture, sf::IntRect(i % 10 * (480 - spriteSide) / 9, 0, spriteSide, spriteSide));
+        s.setPosition(static_cast<float>(i * 37 % (1280 - spriteSide)),
+                      static_cast<float>(i * 53 % (768 - spriteSide)));
         sprites.push_back(s);
     }
     std::vector<sf::RectangleShape> shapes;
+    const bool squares = o.shapeArea > 0;
+    const float shapeSide = side(o.shapeArea, o.shapes, 0, 760);
     for (int i = 0; i < o.shapes; ++i) {
-        sf::RectangleShape r({30, 4});
-        r.setPosition(static_cast<float>(i * 41 % 1000), static_cast<float>(i * 29 % 700));
+        sf::RectangleShape r(squares ? sf::Vector2f(shapeSide, shapeSide) : sf::Vector2f(30, 4));
+        // Inside the window, where every pixel of the square is drawn.
+        const int room = static_cast<int>(r.getSize().x);
+        r.setPosition(static_cast<float>(i * 41 % (1280 - room)), static_cast<float>(i * 29 % (768 - room)));
         r.setFillColor(sf::Color(0, 200, 0, 255));
         shapes.push_back(r);
     }
