@@ -125,6 +125,12 @@ void GameForm::onFrameBegin()
     updateMouse(m_mouse);
 }
 
+void GameForm::onHide()
+{
+    m_glContextRecord.reset();
+    TForm::onHide();
+}
+
 void GameForm::onFrameEnd() {}
 
 bool GameForm::onEvent(const sf::Event& event)
@@ -142,14 +148,13 @@ bool GameForm::onEvent(const sf::Event& event)
 
 void GameForm::render(sf::RenderWindow& window)
 {
-    // Texture switches in this frame reuse one context record instead of allocating one each.
-    // It lives for one frame only: held longer, it would stand in for a current context even
-    // at a time the window's was not.
-    {
-        const vek::gfx::GlContextScope glScope;
-        window.clear(kBackground);
-        draw(m_drawContext);
+    window.clear(kBackground);
+    // Taken once the window's context is current (clear made it so); texture switches in every
+    // frame from now on reuse this record instead of allocating one each.
+    if (!m_glContextRecord) {
+        m_glContextRecord = std::make_unique<vek::gfx::GlContextScope>();
     }
+    draw(m_drawContext);
     m_drawContext.applyPendingScale();
     // The frame loop has no cap of its own; this keeps it from spinning a core.
     sf::sleep(sf::milliseconds(1));

@@ -3,6 +3,7 @@
 #include "vek/common/logchannel.hpp"
 #include "vek/common/ticktimerserver.hpp"
 #include "vek/core/iobject.hpp"
+#include "vek/graphics/glcontextscope.hpp"
 #include "vek/gui/cbutton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/clabel.hpp"
@@ -58,6 +59,8 @@ public:
     bool onEvent(const sf::Event& event) override;
     // Starts a game and the update thread.
     void onShow() override;
+    // Lets go of the OpenGL context record that the frames held.
+    void onHide() override;
     // Samples keyboard and mouse; buttons run their click handlers from here.
     void onFrameBegin() override;
     void onFrameEnd() override;
@@ -130,6 +133,11 @@ private:
     std::atomic<bool> m_stopUpdate{false};
     vek::gui::CEngineGUI* m_gui;
     vek::gui::DrawContext m_drawContext;
+    // SFML's OpenGL context record for this thread, taken at the first frame (while the window's
+    // context is current) and held until the screen is hidden: without one held, every frame
+    // made and freed one. The window outlives the screen's frames, so its context stays current
+    // for as long as the record is held.
+    std::unique_ptr<vek::gfx::GlContextScope> m_glContextRecord;
     vek::gui::MouseState m_mouse;
     std::list<DynamicButton> m_shopButtons;
     DynamicButton* m_selectedShopItem = nullptr;
