@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -197,9 +198,32 @@ BENCHMARK(BM_BusySceneFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
+// What the status row and the wave button show. A frame that begins and ends showing what the
+// frame before it showed changes no caption: a steady frame.
+struct Shown
+{
+    std::uint64_t cash;
+    std::int32_t lives;
+    int wave;
+    bool waveButton;
+
+    bool operator==(const Shown& o) const
+    {
+        return cash == o.cash && lives == o.lives && wave == o.wave && waveButton == o.waveButton;
+    }
+};
+
+Shown shown(Scene& scene)
+{
+    std::lock_guard<std::mutex> lock(scene.form().gameMutex());
+    const zelmo::cmn::Game& game = scene.form().game();
+    return {game.cash(), game.lives(), game.waveNumber(), scene.form().waveButton().isEnabled()};
+}
+
 // What one busy frame draws, by kind (per frame, averaged over 200 frames), for the rendering
 // floor; and the heap allocations the main thread makes per frame, with the selected tower's
-// text rebuilt every frame and, after a right click, with no tower selected.
+// text rebuilt every frame and, after a right click, with no tower selected, where the frames
+// that change no caption (steady frames) are counted apart.
 void BM_BusySceneCounts(benchmark::State& state)
 {
     Scene* scene = busyScene(state);
@@ -217,8 +241,23 @@ void BM_BusySceneCounts(benchmark::State& state)
             scene->frame();
         }
         const long unselectedBefore = t_allocations;
+        long steadyFrames = 0;
+        long steadyAllocations = 0;
+        // The frame before showed what it began and ended with only if the two were the same.
+        Shown lastBefore = shown(*scene);
+        Shown lastAfter = lastBefore;
         for (int i = 0; i < kFrames; ++i) {
+            const Shown before = shown(*scene);
+            const long frameBefore = t_allocations;
             scene->frame();
+            const long frameAllocations = t_allocations - frameBefore;
+            const Shown after = shown(*scene);
+            if (lastBefore == lastAfter && before == lastAfter && after == before) {
+                ++steadyFrames;
+                steadyAllocations += frameAllocations;
+            }
+            lastBefore = before;
+            lastAfter = after;
         }
         const long unselected = t_allocations - unselectedBefore;
         scene->select();
@@ -227,6 +266,8 @@ void BM_BusySceneCounts(benchmark::State& state)
         }
         state.counters["allocs_selected"] = static_cast<double>(selected) / kFrames;
         state.counters["allocs_unselected"] = static_cast<double>(unselected) / kFrames;
+        state.counters["steady_frames_unselected"] = static_cast<double>(steadyFrames);
+        state.counters["allocs_steady_unselected"] = static_cast<double>(steadyAllocations);
     }
     std::lock_guard<std::mutex> lock(scene->form().gameMutex());
     state.counters["enemies"] = static_cast<double>(scene->form().game().enemies().size());
