@@ -223,33 +223,16 @@ TEST(KeyboardInstance, StaticFunctionsReachTheProcessWideObject)
     keyboard.setKeyPoll(nullptr);
 }
 
-// The default poll reads the real keyboard: a key held down on the X display through XTest shows.
-TEST(KeyboardInstance, DefaultPollSeesAKeyHeldOnTheDisplay)
+// Without a poll of its own the keyboard reads the system's keys, all in one request per update;
+// every key must come out as SFML's own poll of that key reports it. Keys of every group are held
+// on the X display through XTest, one at a time. (One test: held keys are shared by the display.)
+TEST(KeyboardInstance, DefaultPollSeesKeysHeldOnTheDisplayAsSfmlDoes)
 {
     if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "needs an X display and xdotool";
     }
-    struct Release
-    {
-        ~Release() { [[maybe_unused]] int rc = std::system("xdotool keyup Pause"); }
-    } release;
     // SFML opens and closes a display connection per poll; a connection held open keeps a bare
     // X server from resetting between them.
-    sf::Context holdsTheDisplay;
-    ASSERT_EQ(std::system("xdotool keydown Pause"), 0);
-    Keyboard keyboard;
-    keyboard.update(true);
-    EXPECT_TRUE(keyboard.isDown(Pause));
-    EXPECT_FALSE(keyboard.isDown(A));
-}
-
-// The system's keys are read in one request per update; every key must come out as SFML's own
-// poll of that key reports it. Keys of every group are held on the display through XTest.
-TEST(KeyboardInstance, SystemKeysAgreeWithSfmlKeyByKey)
-{
-    if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "needs an X display and xdotool";
-    }
     sf::Context holdsTheDisplay;
     const struct
     {
