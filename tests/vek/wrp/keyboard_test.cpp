@@ -302,3 +302,22 @@ TEST(KeyboardInstance, DefaultPollSeesKeysHeldOnTheDisplayAsSfmlDoes)
     afterwards.update(true);
     EXPECT_TRUE(afterwards.pressedKeys(false).empty());
 }
+
+// Where no X display can be opened the keyboard has nothing held; it does not fall back to SFML's
+// poll, which would end the process for want of a display.
+TEST(KeyboardInstance, WithoutADisplayNoKeyIsDown)
+{
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ASSERT_EQ(setenv("DISPLAY", ":4242", 1), 0);  // no server listens there
+    Keyboard keyboard;
+    keyboard.update(true);
+    keyboard.update(false);
+    if (display) {
+        setenv("DISPLAY", saved.c_str(), 1);
+    } else {
+        unsetenv("DISPLAY");
+    }
+    EXPECT_TRUE(keyboard.pressedKeys(false).empty());
+    EXPECT_FALSE(keyboard.isDown(0));
+}
