@@ -10,8 +10,9 @@ warm-up and at the end, CPU time per phase and per thread, waves, and the tick t
 lines from the game's log.
 
 Exit status 0 when the game ran the whole time, ended cleanly when its window was closed, its
-memory grew by at most --max-growth percent from the warm-up to the end, no backlog line was
-logged and at least one wave was started; 1 otherwise; 2 for a usage error.
+memory grew by at most --max-growth percent from the warm-up to the end, the tick timer did not
+fall behind (see report_backlog) and at least one wave was started; 1 otherwise; 2 for a usage
+error.
 """
 
 import argparse
@@ -382,7 +383,7 @@ def soak(args):
         print()
         report_memory(args, samples, marks, warmup, failures)
         report_work(game, player, samples, marks, failures)
-        report_backlog(game, started, failures)
+        report_backlog(game, started, warmup, failures)
     finally:
         game.cleanup()
     for failure in failures:
@@ -445,7 +446,13 @@ def report_work(game, player, samples, marks, failures):
         failures.append("no wave was started")
 
 
-def report_backlog(game, started, failures):
+def report_backlog(game, started, warmup, failures):
+    """Fails on any backlog line after the warm-up, and on a stall of a hundred ticks or more at
+    any time. A batch of fewer ticks in the warm-up is listed but not judged: what is drawn for
+    the first time (the first frame, the first enemies, shots and captions) makes the software
+    renderer build its shaders and the font its glyph pages, inside the draw pass that holds the
+    game lock, and on a busy machine one such frame can keep the ticks waiting a tenth of a
+    second."""
     try:
         lines = game.log_lines()
     except AssertionError as e:
@@ -457,9 +464,16 @@ def report_backlog(game, started, failures):
     # The log's echo on standard error tells when each line came.
     echoed = [(when, line) for when, line in game.lines("stderr") if any(text in line for text in BACKLOG_TEXTS)]
     for when, line in echoed[:10]:
-        print("  at %6.1f s: %s" % (when - started, line))
-    if backlog:
-        failures.append("the tick timer fell behind (%d lines)" % len(backlog))
+        part = "warm-up" if when - started < warmup else "judged"
+        print("  at %6.1f s (%s): %s" % (when - started, part, line))
+    stalls = [line for line in backlog if BACKLOG_TEXTS[0] in line]
+    late = [line for when, line in echoed if when - started >= warmup]
+    # A line in the log file that never reached the echo has no time: judged.
+    unseen = max(0, len(backlog) - len(echoed))
+    if stalls:
+        failures.append("the tick timer stalled for a hundred ticks or more (%d lines)" % len(stalls))
+    elif late or unseen:
+        failures.append("the tick timer fell behind after the warm-up (%d lines)" % (len(late) + unseen))
 
 
 def main():
