@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-./scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+./scripts/install-deps.sh test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target zelmo zelmo-data bench-gameupdate bench-routesearch \
     bench-package bench-shippedpackage bench-infotext bench-gamescreen bench-sfmlfloor
 

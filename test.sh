@@ -7,17 +7,17 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 builddir=build
-cmake_args=(-DCMAKE_BUILD_TYPE=Release)
+cmake_args=(-DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=ON)
 ctest_args=()
 case "${1:-}" in
     "") ;;
     --sanitize)
         builddir=build-asan
-        cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_SANITIZE=ON -DZELMO_BUILD_BENCH=OFF)
+        cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_SANITIZE=ON -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=OFF)
         ;;
     --tsan)
         builddir=build-tsan
-        cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_BENCH=OFF)
+        cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=OFF)
         ctest_args=(-L threaded --no-tests=error)
         ;;
     *)
@@ -26,7 +26,7 @@ case "${1:-}" in
         ;;
 esac
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 

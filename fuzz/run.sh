@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
     fi
 done
 
-ZELMO_FUZZ=1 ./scripts/install-deps.sh
+./scripts/install-deps.sh fuzz
 builddir=build-fuzz
 cmake -S . -B "$builddir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELMO_FUZZ=ON -DZELMO_BUILD_TESTS=OFF -DZELMO_BUILD_BENCH=OFF >/dev/null

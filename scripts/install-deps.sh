@@ -1,18 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages one kind of work needs:
+#   scripts/install-deps.sh play     building the game and playing it
+#   scripts/install-deps.sh test     the above, and what the tests, the benchmarks (the suite
+#                                    builds them too) and the test display need
+#   scripts/install-deps.sh fuzz     the above, and clang with libFuzzer
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
-  libsfml-dev libtinyxml-dev libx11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick python3 python3-xlib fonts-dejavu-core
-)
-if [ "${ZELMO_FUZZ:-0}" = 1 ]; then
-  # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
-  packages+=(clang libclang-rt-14-dev)
-fi
+play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev)
+test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
+  python3-xlib fonts-dejavu-core)
+# libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
+fuzz=(clang libclang-rt-14-dev)
+
+case "${1:-}" in
+  play) packages=("${play[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}") ;;
+  fuzz) packages=("${play[@]}" "${test[@]}" "${fuzz[@]}") ;;
+  *)
+    echo "usage: scripts/install-deps.sh play|test|fuzz" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
