@@ -2,6 +2,7 @@
 // code: a few towers of every kind and the first four waves, one of each enemy kind, on the
 // route. Run it where the game runs (beside zelmo.dat), under a display.
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
@@ -15,6 +16,18 @@
 #include <string>
 
 namespace {
+
+const char* const kUsageText =
+    "usage: zelmo-mapshot OUT.png\n"
+    "\n"
+    "Draws the whole map in play with the game's own drawing code: a few towers of every kind and\n"
+    "the first four waves on the route. Reads zelmo.dat in the current directory, as the game\n"
+    "does, and needs an X display.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 error, 2 wrong usage.\n";
 
 const float kStep = 1.0f / 60.0f;
 
@@ -46,10 +59,15 @@ void steps(zelmo::cmn::Game& game, float seconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zelmo-mapshot OUT.png\n");
-        return 2;
+    vek::cmn::OptionParser options("zelmo-mapshot", ZELMO_VERSION, kUsageText, {});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
     }
+    if (options.operands().size() != 1) {
+        return options.usageError(options.operands().empty() ? "no picture file given"
+                                                             : "too many arguments");
+    }
+    const std::string output = options.operands()[0];
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings(vek::core::acquire);
     settings->setFileLogging(false);
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
@@ -100,12 +118,12 @@ int main(int argc, char** argv)
         game.drawEnemies(context);
         game.drawTowerEffects(context);
         target.display();
-        if (!target.getTexture().copyToImage().saveToFile(argv[1])) {
-            std::fprintf(stderr, "zelmo-mapshot: cannot write %s\n", argv[1]);
+        if (!target.getTexture().copyToImage().saveToFile(output)) {
+            std::fprintf(stderr, "zelmo-mapshot: cannot write %s\n", output.c_str());
             return 1;
         }
-        std::printf("%s: %u x %u, %zu enemies, lives %d\n", argv[1], width, height, game.enemies().size(),
-                    game.lives());
+        std::printf("%s: %u x %u, %zu enemies, lives %d\n", output.c_str(), width, height,
+                    game.enemies().size(), game.lives());
     }
     vek::gui::GuiDefaults::font() = sf::Font();
     return status;

@@ -4,6 +4,8 @@
 #include "plan.hpp"
 #include "simulation.hpp"
 
+#include "vek/common/optionparser.hpp"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +30,7 @@ const char* const kUsageText =
     "  --waves N       how many waves to play (default 10, N >= 1); play stops early when the\n"
     "                  game is over\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Standard output, per wave: the game's \"New wave: hp: N\" line, one JSON line per action\n"
     "  "
@@ -41,12 +44,6 @@ const char* const kUsageText =
     "Exit status: 0 success; 1 missing package, unusable map or a wave that never ends;\n"
     "2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read plan FILE\") or has\n"
     "a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
-
-int usageError(const std::string& problem)
-{
-    std::fprintf(stderr, "zelmo-sim: %s\n%s", problem.c_str(), kUsageText);
-    return zelmosim::kUsage;
-}
 
 bool parseWaves(const std::string& text, int& waves)
 {
@@ -68,34 +65,21 @@ bool parseWaves(const std::string& text, int& waves)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
-            std::fputs(kUsageText, stdout);
-            return zelmosim::kOk;
-        }
+    vek::cmn::OptionParser options("zelmo-sim", ZELMO_VERSION, kUsageText,
+                                   {{"package", true}, {"map", true}, {"plan", true}, {"waves", true}});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
     }
-
+    if (!options.operands().empty()) {
+        return options.usageError("unexpected argument '" + options.operands()[0] + "'");
+    }
     zelmosim::Settings settings;
-    std::string planPath;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option != "--package" && option != "--map" && option != "--plan" && option != "--waves") {
-            return usageError("unknown option '" + option + "'");
-        }
-        if (i + 1 == args.size() || args[i + 1].empty()) {
-            return usageError(option + " needs a value");
-        }
-        const std::string& value = args[++i];
-        if (option == "--package") {
-            settings.package = value;
-        } else if (option == "--map") {
-            settings.map = value;
-        } else if (option == "--plan") {
-            planPath = value;
-        } else if (!parseWaves(value, settings.waves)) {
-            return usageError("--waves needs a whole number of at least 1, not '" + value + "'");
-        }
+    settings.package = options.value("package", settings.package);
+    settings.map = options.value("map", settings.map);
+    const std::string planPath = options.value("plan");
+    if (options.has("waves") && !parseWaves(options.value("waves"), settings.waves)) {
+        return options.usageError("--waves needs a whole number of at least 1, not '" +
+                                  options.value("waves") + "'");
     }
 
     std::vector<zelmosim::PlanAction> plan;

@@ -1,6 +1,7 @@
 #include "vek/common/logchannel.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -10,6 +11,7 @@
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -38,7 +40,18 @@ namespace {
 const char* const kWindowTitle = "Zelmo - gra zespolu Zelmo Team";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
+const char* const kIconPath = "zelmo/zelmo_icon.png";
 constexpr unsigned kTextSize = 14;
+
+const char* const kHelpText =
+    "usage: zelmo [--help] [--version]\n"
+    "\n"
+    "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
+    "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
+    "${XDG_STATE_HOME:-~/.local/state}/zelmo.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 // One line on standard error and in the log. The console echo of the log is switched off for
 // it: the program ends right after, and the logger drops the echo of lines still queued then.
@@ -61,8 +74,17 @@ void runGame(sf::RenderWindow& window)
 
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    // Answered before anything starts: no window, no log file.
+    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
+    }
+    if (!options.operands().empty()) {
+        return options.usageError("unexpected argument '" + options.operands()[0] + "'");
+    }
+
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
@@ -76,6 +98,12 @@ int main(int, char**)
 
     sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
                             sf::Style::Default, sf::ContextSettings());
+    // The picture of the desktop icon, from the package; a game without it still runs.
+    const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);
+    if (icon) {
+        const sf::Image pixels = icon->copyToImage();
+        window.setIcon(pixels.getSize().x, pixels.getSize().y, pixels.getPixelsPtr());
+    }
 
     // Without its font the game can show nothing. The font may be missing or damaged, in the
     // package or as a loose file, so the message names both places without guessing which.
