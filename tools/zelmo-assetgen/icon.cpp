@@ -23,7 +23,7 @@ sf::Image makeIcon(int size)
     Figure tile;
     tile.scale = scale;
     Part grass =
-        part(Shape::box({0.f, 0.f}, {23.f - 1.f / scale, 23.f - 1.f / scale}, 7.f), rgb(84, 146, 58), 5.f);
+        part(Shape::box({0.f, 0.f}, {24.f - 1.f / scale, 24.f - 1.f / scale}, 7.f), rgb(84, 146, 58), 5.f);
     tile.parts.push_back(grass);
     drawFigure(img, 0, 0, size, size, centre, 0, tile);
 

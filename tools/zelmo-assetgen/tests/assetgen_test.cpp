@@ -110,13 +110,34 @@ TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
     const std::string other = makeTempDir();
     ASSERT_EQ(runGenerator("'" + other + "'"), 0);
-    for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png"}) {
+    for (const char* name :
+         {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png", "zelmo_icon_256.png"}) {
         SCOPED_TRACE(name);
         const std::vector<char> first = readBytes(s_dir + "/" + name);
         ASSERT_FALSE(first.empty());
         EXPECT_EQ(first, readBytes(other + "/" + name));
     }
     std::filesystem::remove_all(other);
+}
+
+TEST_F(GeneratedPictures, IconAtEverySizeIsARoundedTileWithTheRedTurret)
+{
+    for (unsigned size : {32u, 48u, 64u, 128u, 256u}) {
+        SCOPED_TRACE(size);
+        sf::Image icon;
+        ASSERT_TRUE(icon.loadFromFile(s_dir + "/zelmo_icon_" + std::to_string(size) + ".png"));
+        ASSERT_EQ(icon.getSize(), sf::Vector2u(size, size));
+        // Rounded corners stay transparent; the middle of every edge is the tile's opaque rim.
+        EXPECT_EQ(icon.getPixel(0, 0).a, 0);
+        EXPECT_EQ(icon.getPixel(size - 1, size - 1).a, 0);
+        EXPECT_EQ(icon.getPixel(1, size / 2).a, 255);
+        EXPECT_EQ(icon.getPixel(size - 2, size / 2).a, 255);
+        // The turret right of the middle is red at every size, so the icon reads at 32 px too.
+        const sf::Color middle = icon.getPixel(size / 2 + size / 8, size / 2 + size / 16);
+        EXPECT_GT(middle.r, 120) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_GT(middle.r, 2 * middle.g);
+        EXPECT_GT(middle.r, 2 * middle.b);
+    }
 }
 
 TEST_F(GeneratedPictures, PicturesHaveTheirLayoutSizes)
