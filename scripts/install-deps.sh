@@ -4,12 +4,15 @@
 #   scripts/install-deps.sh test     the above, and what the tests, the benchmarks (the suite
 #                                    builds them too) and the test display need
 #   scripts/install-deps.sh fuzz     the above, and clang with libFuzzer
+#   scripts/install-deps.sh package  building the game and making its .deb (scripts/package.sh)
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
 play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-  python3-xlib fonts-dejavu-core)
+  python3-xlib fonts-dejavu-core desktop-file-utils appstream)
+# CPack finds the .deb's dependencies with dpkg-shlibdeps.
+package=(dpkg-dev file)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
 
@@ -17,8 +20,9 @@ case "${1:-}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   fuzz) packages=("${play[@]}" "${test[@]}" "${fuzz[@]}") ;;
+  package) packages=("${play[@]}" "${package[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh play|test|fuzz" >&2
+    echo "usage: scripts/install-deps.sh play|test|fuzz|package" >&2
     exit 2
     ;;
 esac
