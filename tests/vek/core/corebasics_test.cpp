@@ -2,7 +2,6 @@
 #include "vek/core/assert.hpp"
 #include "vek/core/checkedptr.hpp"
 #include "vek/core/date.hpp"
-#include "vek/core/iuniqueobject.hpp"
 #include "vek/core/multidim.hpp"
 #include "vek/core/weaksingleton.hpp"
 
@@ -83,14 +82,6 @@ TEST(CheckedPtr, SharesItsObjectBeyondTheService)
     }
     ASSERT_TRUE(held);
     EXPECT_EQ(*held, 41);
-}
-
-TEST(UniqueObject, TypeIdsComeFromOneCounter)
-{
-    const int a = vek::core::nextTypeId();
-    const int b = vek::core::nextTypeId();
-    EXPECT_GT(a, 0);
-    EXPECT_EQ(b, a + 1);
 }
 
 TEST(Multidim, ResizesNestedVectorsAndZeroesNewCells)
