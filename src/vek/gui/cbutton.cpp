@@ -2,8 +2,8 @@
 
 #include "vek/common/audioengine.hpp"
 #include "vek/common/logger.hpp"
-#include "vek/common/resexception.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
