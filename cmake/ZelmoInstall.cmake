@@ -5,6 +5,11 @@
 #   libexec/zelmo/zelmo            the game itself
 #   share/zelmo/zelmo.dat          its data package
 #   share/applications, icons/hicolor, metainfo, man/man6, doc/zelmo
+# This is the layout of a Linux desktop (a launcher script, freedesktop files, a .deb); a Windows
+# build is packed another way.
+if(WIN32)
+    return()
+endif()
 include(GNUInstallDirs)
 
 set(ZELMO_APP_ID io.github.zelmo.Zelmo)

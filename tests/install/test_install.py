@@ -151,6 +151,10 @@ class Launcher(unittest.TestCase):
                 time.sleep(0.05)
             self.assertIsNotNone(window, "no window; status %s" % game.poll())
             self.assertEqual(window_icon_size(window), (64, 64))
+            # The desktop entry's StartupWMClass, so that a desktop ties the window to the entry.
+            with open(os.path.join(TREE, "share/applications", ARGS.app_id + ".desktop")) as f:
+                wm_class = [line.split("=", 1)[1].strip() for line in f if line.startswith("StartupWMClass=")]
+            self.assertIn(wm_class[0], window_class(window))
             zelmo_e2e.close_window(window)
             out, err = game.communicate(timeout=30)
         finally:
@@ -265,6 +269,17 @@ class Launcher(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stderr, "zelmo: cannot write in the folder %s\n" % readonly)
                 self.assertFalse(os.path.lexists(os.path.join(self.state, "zelmo.dat")))
+
+
+def window_class(window_id):
+    """(instance, class) of the window's WM_CLASS."""
+    from Xlib import display
+
+    d = display.Display()
+    try:
+        return d.create_resource_object("window", window_id).get_wm_class()
+    finally:
+        d.close()
 
 
 def window_icon_size(window_id):
