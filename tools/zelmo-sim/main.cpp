@@ -3,9 +3,8 @@
 
 #include "plan.hpp"
 #include "simulation.hpp"
-#include "vek/common/wholefile.hpp"
-
 #include "vek/common/optionparser.hpp"
+#include "vek/common/wholefile.hpp"
 
 #include <cstdio>
 #include <string>
