@@ -1,8 +1,12 @@
 #include "infotext.hpp"
 #include "screenfixture.hpp"
 #include "support/colors.hpp"
+#include "vek/gui/drawcontext.hpp"
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <cstdlib>
 
@@ -285,6 +289,40 @@ TEST_F(WideMapScreen, ClicksOnTheSidebarAndTheStatusRowNeverReachTheTilesBeneath
     clickTile(visible2.x, visible2.y);
     EXPECT_TRUE(map().towerAtTile(visible2.x, visible2.y)) << "inside the viewport the map still builds";
     EXPECT_EQ(game().cash(), 50u);
+}
+
+// A window resized to any size stretches the 1280 x 768 area; no pixel of the map may show the
+// clear colour between the tiles. Drawn off-screen with the same stretched view.
+TEST_F(MapScreen, MapShowsNoSeamsAtFractionalWindowSizes)
+{
+    const sf::Color clear(119, 119, 119, 255);
+    const sf::Vector2u sizes[] = {{900, 540},  {1000, 600}, {700, 420},  {853, 512},
+                                  {1111, 667}, {1000, 700}, {1600, 960}, {1280, 768}};
+    ASSERT_EQ(map().width() * 48, 1056);
+    ASSERT_EQ(map().height() * 48, 720);
+    for (const sf::Vector2u size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(size.x, size.y));
+        target.setView(sf::View(sf::FloatRect(0, 0, 1280, 768)));
+        target.clear(clear);
+        vek::gui::DrawContext context(target);
+        game().drawMap(context);
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        // Pixels whose centres lie inside the map.
+        const float sx = static_cast<float>(size.x) / 1280.f, sy = static_cast<float>(size.y) / 768.f;
+        int seams = 0;
+        sf::Vector2u first;
+        for (unsigned y = 0; (static_cast<float>(y) + 0.5f) < 720.f * sy; ++y) {
+            for (unsigned x = 0; (static_cast<float>(x) + 0.5f) < 1056.f * sx; ++x) {
+                if (image.getPixel(x, y) == clear && seams++ == 0) {
+                    first = {x, y};
+                }
+            }
+        }
+        EXPECT_EQ(seams, 0) << "first at " << first.x << ", " << first.y;
+    }
 }
 
 class MissingMapScreen : public ScreenTest
