@@ -4,18 +4,9 @@
 #include "vek/gui/drawcontext.hpp"
 #include "vek/wrp/cursor.hpp"
 
-#include <chrono>
-
 namespace vek::gui {
 
 namespace {
-
-std::int64_t steadyMicros()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::int64_t wholeMillis(sf::Time time)
 {
@@ -33,7 +24,7 @@ MouseState::MouseState(DrawContext* context, Sources sources)
         };
     }
     if (!m_sources.clock) {
-        m_sources.clock = steadyMicros;
+        m_sources.clock = vek::cmn::monotonicMicros;
     }
     if (!m_sources.cursor) {
         m_sources.cursor = vek::wrp::cursorScreenPosition;

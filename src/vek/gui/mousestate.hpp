@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vek/common/clock.hpp"
+
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
 #include <SFML/Window/Event.hpp>
@@ -50,7 +52,7 @@ public:
     {
         std::function<bool(sf::Mouse::Button)> isButtonPressed;
         // Microseconds from any fixed point; monotonic.
-        std::function<std::int64_t()> clock;
+        vek::cmn::Clock clock;
         // The system cursor in screen pixels (read once, at construction).
         std::function<sf::Vector2i()> cursor;
         // Screen pixels to client pixels; the system's conversion for the context's window. Asked
