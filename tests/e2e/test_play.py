@@ -1,12 +1,13 @@
 """A person plays Zelmo: the first frame, starting waves, buying, placing, selecting and selling
 towers, the speed button, and a whole game at triple speed up to game over and a new game."""
 
-import subprocess
+import os
 import sys
 import time
 import unittest
 
-import zelmo_e2e as z
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import zelmodrive as z  # noqa: E402
 
 BACKGROUND = (119, 119, 119)
 FACE = (204, 204, 204)
@@ -91,7 +92,7 @@ class Waves(PlayTest):
 
     def test_a_resized_window_stretches_the_game_and_its_clicks(self):
         game, window = self.start()
-        subprocess.run(["xdotool", "windowsize", str(window), "640", "384"], check=True)
+        z.resize_window(window, 640, 384)
         deadline = time.monotonic() + 5
         while z.window_geometry(window)[2:] != (640, 384) and time.monotonic() < deadline:
             time.sleep(0.05)
