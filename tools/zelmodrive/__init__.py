@@ -5,6 +5,7 @@ tests, the soak run and the start-up benchmark.
     windows   finding the game's window, its title and size, closing it as the title bar does
     screen    what the window shows (pixels, areas, waiting for a change)
     process   memory and CPU time of the game's process
+    layout    where the game draws what, and the colours the helpers look for
     pointer   real input through the X server's XTest extension: pointer, buttons, keys
     sidebar   where the sidebar's buttons are, how they look, and clicking them and the map
 
@@ -15,7 +16,7 @@ from .game import Game, parse_args, wait_until  # noqa: F401
 from .pointer import key_down, key_up, move, press, release  # noqa: F401
 from .process import cpu_seconds, memory_kib, thread_cpu  # noqa: F401
 from .screen import Shot, area, pixel, screenshot, wait_for_area, wait_for_pixel, wait_for_steady_area  # noqa: F401
-from .sidebar import (  # noqa: F401
+from .layout import (  # noqa: F401
     CAPTION,
     EDGE_DARK,
     EDGE_WHITE,
@@ -28,6 +29,8 @@ from .sidebar import (  # noqa: F401
     UPGRADE_BUTTON,
     WAVE_BUTTON,
     WIDTH,
+)
+from .sidebar import (  # noqa: F401
     click,
     click_button,
     click_tile,

@@ -4,21 +4,7 @@ import time
 
 from . import pointer
 from .game import wait_until
-from .layout import (  # noqa: F401
-    CAPTION,
-    EDGE_DARK,
-    EDGE_WHITE,
-    HEIGHT,
-    SELL_BUTTON,
-    SHOP_ENTRIES,
-    SIDEBAR,
-    SPEED_BUTTON,
-    TILE,
-    UPGRADE_BUTTON,
-    WAVE_BUTTON,
-    WIDTH,
-    tile_centre,
-)
+from .layout import CAPTION, EDGE_DARK, SIDEBAR, tile_centre
 from .screen import Shot, area, pixel
 
 
