@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/tempfiles.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/wholefile.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -52,7 +53,7 @@ void quietLog(vek::cmn::LoggerSettings& settings)
 bool preloadMap(ResManager& manager, const std::string& path)
 {
     std::string text;
-    if (!readTextFile(path, text, Map::kMaxFileBytes + 1)) {
+    if (!vek::cmn::readWholeFile(path, text, Map::kMaxFileBytes + 1)) {
         fail("cannot read map " + path);
         return false;
     }
