@@ -127,8 +127,7 @@ class Player:
         # tiles that are not in self.built hold no tower).
         placing_ended = lambda: not z.looks_sunken(self.window, entry)
         if z.wait_until(preview_shown, 3) and seen[0] == "can":
-            # The build ends the placement. A click that was not taken leaves the placement and
-            # the bare tile as they were, so it may be repeated.
+            # The build ends the placement.
             if self.taken(z.click_tile(self.window, *tile, done=placing_ended), "build on %s" % (tile,)):
                 self.built.add(tile)
                 self.towers += 1
@@ -139,8 +138,7 @@ class Player:
     def upgrade(self):
         if UPGRADED not in self.built or not self.shop_shown():
             return
-        # Selecting again what is selected changes nothing, so the click may be repeated.
-        selected = z.click_tile(self.window, *UPGRADED, done=self.panel_shown, attempts=2, settle=2.0)
+        selected = z.click_tile(self.window, *UPGRADED, done=self.panel_shown)
         if not self.taken(selected, "select %s" % (UPGRADED,)):
             return
         button = z.UPGRADE_BUTTON

@@ -36,6 +36,5 @@ from .sidebar import (  # noqa: F401
     click_tile,
     looks_enabled,
     looks_sunken,
-    press_and_release,
 )
 from .windows import WINDOW_TITLE, close_window, resize_window, window_geometry, window_title  # noqa: F401
