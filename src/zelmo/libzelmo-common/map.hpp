@@ -60,6 +60,9 @@ public:
     std::shared_ptr<Tower> towerAt(float px, float py) const;
     // The route step from the tile; (0, 0) off the route and outside the grid.
     sf::Vector2i direction(int x, int y) const;
+    // The tiles an enemy entering at `from` walks, `from` first, up to the first tile without a
+    // route step (an end tile when the route reaches one).
+    std::vector<sf::Vector2u> walk(sf::Vector2u from) const;
     void clearTowers();
     // Drops sold towers and updates the others, columns from the left, rows from the top.
     void updateTowers(float dt, Game& game);
