@@ -1,6 +1,7 @@
 // Draws the game's pictures into a directory:
 //   zelmo-assetgen OUTDIR                      writes zelmo_tileset.png and zelmo_enemyset.png
-//   zelmo-assetgen --preview MAP.xml OUT.png   draws a map with those pictures and reports its route
+//   zelmo-assetgen --preview MAP.xml OUT.png   draws a map with those pictures, reports its route and
+//                                              says where the game reads the map file oddly
 // The output depends on nothing but this program, so every run writes the same bytes.
 
 #include "mappreview.hpp"
