@@ -163,6 +163,19 @@ std::vector<Case> cases()
                 std::string(kStandardDefs) + "<def id=\"X\" passable=\"1\" start=\"1\" end=\"1\"/>\n"),
          true,
          {}},
+        {"past ten start tiles without a route, one line for the rest", mapXml({"SSSSSSSSSSSS#E"}), true,
+         [&] {
+             std::vector<std::string> lines;
+             for (int x = 0; x < 10; ++x) {
+                 lines.push_back(
+                     at(r1, x + 1) + "warning: start tile (" + std::to_string(x) +
+                     ", 0) has no route to an end tile; enemies entering there count as arrived at once");
+             }
+             lines.push_back(at(r1, 11) + "warning: from here on 2 more start tiles without a route");
+             lines.push_back(at(r1, 14) +
+                             "warning: no route from a start tile leads to the end tile (13, 0)");
+             return lines;
+         }()},
         {"XML error with its line",
          replaced(kClean, "</types>", "</typo>"),
          false,

@@ -82,9 +82,12 @@ std::vector<XmlPlace> XmlSource::placesOf(const TiXmlText& node, const std::wstr
     if (cdata) {
         offset += kCdata.size();
     }
+    // The place moves along with the offset: finding it anew for every character would take
+    // time in proportion to the line's length each time.
+    XmlPlace at = placeAt(offset);
     std::wstring decoded;
     while (decoded.size() < text.size() && offset < m_bytes.size()) {
-        const XmlPlace at = placeAt(offset);
+        const std::size_t from = offset;
         const std::uint32_t code = decode(offset, !cdata);
         if (code > 0xFFFF) {
             decoded += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
@@ -94,12 +97,24 @@ std::vector<XmlPlace> XmlSource::placesOf(const TiXmlText& node, const std::wstr
             decoded += static_cast<wchar_t>(code);
         }
         places.push_back(at);
+        const char written = m_bytes[from];
+        const bool lineBreak = offset == from + 1 && (written == '\n' || written == '\r');
+        // CR LF is one line break, counted at its LF.
+        if (lineBreak && !(written == '\r' && offset < m_bytes.size() && m_bytes[offset] == '\n')) {
+            ++at.line;
+            at.column = 1;
+        } else if (!lineBreak) {
+            // As many columns as characters were read: one, or an entity's whole text.
+            for (std::size_t i = from; i < offset; ++i) {
+                at.column += (static_cast<unsigned char>(m_bytes[i]) & 0xC0u) != 0x80u ? 1 : 0;
+            }
+        }
     }
     if (decoded == text) {
         return places;
     }
     places.clear();
-    XmlPlace at = placeOf(node);
+    at = placeOf(node);
     for (const wchar_t c : text) {
         places.push_back(at);
         if (c == L'\n') {

@@ -35,9 +35,13 @@ std::string shown(wchar_t c)
     return code;
 }
 
-std::string tile(int x, int y)
+// Findings of one kind beyond this many are counted in one line: a map of a million start tiles
+// without a route needs no million lines.
+const std::size_t kMostOfAKind = 10;
+
+std::string tile(sf::Vector2u t)
 {
-    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")";
 }
 
 // Characters the map text may hold for layout without a def: they are skipped like any
@@ -309,10 +313,6 @@ void MapDiagnostics::checkText(const vek::cmn::XmlSource& source, const TiXmlEle
 void MapDiagnostics::checkRoutes()
 {
     const Map& map = *m_map;
-    auto placeOf = [&](sf::Vector2u t) {
-        const std::size_t index = static_cast<std::size_t>(t.x) * static_cast<std::size_t>(m_height) + t.y;
-        return index < m_tilePositions.size() ? m_tilePositions[index] : m_textStart;
-    };
     if (map.starts().empty()) {
         warn(m_textStart, "the map has no start tile (a def with start=\"1\" used in the map text)");
     }
@@ -322,24 +322,56 @@ void MapDiagnostics::checkRoutes()
     if (map.starts().empty() || map.ends().empty()) {
         return;
     }
+    // Which end each tile is, to find a walk's last tile among many ends at once.
+    std::vector<std::int32_t> endAt(
+        static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height()), -1);
+    for (std::size_t e = 0; e < map.ends().size(); ++e) {
+        endAt[static_cast<std::size_t>(map.ends()[e].x) * static_cast<std::size_t>(m_height) +
+              map.ends()[e].y] = static_cast<std::int32_t>(e);
+    }
     std::vector<bool> reached(map.ends().size(), false);
+    std::vector<sf::Vector2u> lost;
     for (const sf::Vector2u start : map.starts()) {
         const std::vector<sf::Vector2u> walked = map.walk(start);
-        const auto end = walked.empty() ? map.ends().end()
-                                        : std::find(map.ends().begin(), map.ends().end(), walked.back());
-        if (end == map.ends().end()) {
-            warn(placeOf(start),
-                 "start tile " + tile(static_cast<int>(start.x), static_cast<int>(start.y)) +
-                     " has no route to an end tile; enemies entering there count as arrived at once");
+        const sf::Vector2u last = walked.empty() ? start : walked.back();
+        const std::int32_t end =
+            endAt[static_cast<std::size_t>(last.x) * static_cast<std::size_t>(m_height) + last.y];
+        if (end >= 0) {
+            reached[static_cast<std::size_t>(end)] = true;
         } else {
-            reached[static_cast<std::size_t>(end - map.ends().begin())] = true;
+            lost.push_back(start);
         }
     }
+    std::vector<sf::Vector2u> unreached;
     for (std::size_t e = 0; e < map.ends().size(); ++e) {
         if (!reached[e]) {
-            const sf::Vector2u end = map.ends()[e];
-            warn(placeOf(end), "no route from a start tile leads to the end tile " +
-                                   tile(static_cast<int>(end.x), static_cast<int>(end.y)));
+            unreached.push_back(map.ends()[e]);
+        }
+    }
+    warnEach(
+        lost,
+        [](sf::Vector2u t) {
+            return "start tile " + tile(t) +
+                   " has no route to an end tile; enemies entering there count as arrived at once";
+        },
+        "start tiles without a route");
+    warnEach(
+        unreached,
+        [](sf::Vector2u t) { return "no route from a start tile leads to the end tile " + tile(t); },
+        "end tiles that no route leads to");
+}
+
+template <typename Finding>
+void MapDiagnostics::warnEach(const std::vector<sf::Vector2u>& tiles, Finding finding, const char* rest)
+{
+    for (std::size_t i = 0; i < tiles.size() && i <= kMostOfAKind; ++i) {
+        const std::size_t index =
+            static_cast<std::size_t>(tiles[i].x) * static_cast<std::size_t>(m_height) + tiles[i].y;
+        const Position at = index < m_tilePositions.size() ? m_tilePositions[index] : m_textStart;
+        if (i < kMostOfAKind) {
+            warn(at, finding(tiles[i]));
+        } else {
+            warn(at, "from here on " + std::to_string(tiles.size() - kMostOfAKind) + " more " + rest);
         }
     }
 }

@@ -72,6 +72,9 @@ private:
     bool checkSize(const TiXmlElement& root);
     void checkText(const vek::cmn::XmlSource& source, const TiXmlElement& mapElement);
     void checkRoutes();
+    // One warning per tile, finding(tile) at the tile's character; past a few, one line for the rest.
+    template <typename Finding>
+    void warnEach(const std::vector<sf::Vector2u>& tiles, Finding finding, const char* rest);
 
     int m_tilesetColumns;
     bool m_accepted = false;
