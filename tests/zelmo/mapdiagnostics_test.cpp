@@ -107,6 +107,17 @@ std::vector<Case> cases()
          mapXml({"S.x.#", "#..#", "#x..E"}, 4),
          true,
          {at(r1, 3) + "warning: 'x' has no def; the game skips it (2 times)"}},
+        {"past ten characters without a def, one line for the rest",
+         mapXml({"S..#", "#..#", "#..Eabcdefghijkl"}, 4), true,
+         [&] {
+             std::vector<std::string> lines;
+             for (int i = 0; i < 10; ++i) {
+                 lines.push_back(at(r3, 5 + i) + "warning: '" + std::string(1, static_cast<char>('a' + i)) +
+                                 "' has no def; the game skips it");
+             }
+             lines.push_back(at(r3 + 1, 1) + "warning: and 2 more characters without a def");
+             return lines;
+         }()},
         {"layout characters need no def, a tab is one column",
          mapXml({"\tS..#", "  #..#", "#..E z"}, 4),
          true,

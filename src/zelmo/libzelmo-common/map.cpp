@@ -144,7 +144,7 @@ bool Map::readFromXml(const TiXmlDocument& document)
     m_ends.clear();
     m_tiles.clear();
 
-    const TiXmlElement* root = document.FirstChildElement("VEK24HZELMOMap");
+    const TiXmlElement* root = document.FirstChildElement(kRootElement);
     const TiXmlElement* types = root ? root->FirstChildElement("types") : nullptr;
     const TiXmlElement* mapElement = root ? root->FirstChildElement("map") : nullptr;
     if (!types || !mapElement) {

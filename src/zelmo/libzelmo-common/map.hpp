@@ -32,6 +32,8 @@ inline constexpr const char* kTilesetPath = "zelmo/zelmo_tileset.png";
 class Map : public plov::cmn::TileMap
 {
 public:
+    // The top element of a map file.
+    static constexpr const char* kRootElement = "VEK24HZELMOMap";
     // Largest number of columns or rows a map file may declare.
     static constexpr int kMaxSide = 1024;
     // Largest map file accepted, in bytes.

@@ -17,8 +17,6 @@ namespace zelmo::cmn {
 
 namespace {
 
-const char* const kRootName = "VEK24HZELMOMap";
-
 std::string quoted(const char* text)
 {
     return std::string("\"") + text + "\"";
@@ -104,12 +102,6 @@ bool MapDiagnostics::check(const std::string& bytes)
     return m_accepted;
 }
 
-bool MapDiagnostics::hasWarnings() const
-{
-    return std::any_of(m_diagnostics.begin(), m_diagnostics.end(),
-                       [](const MapDiagnostic& d) { return d.severity == MapDiagnostic::Severity::Warning; });
-}
-
 std::string MapDiagnostics::report(const std::string& path) const
 {
     std::string text;
@@ -131,11 +123,11 @@ void MapDiagnostics::add(MapDiagnostic::Severity severity, Position at, std::str
 
 bool MapDiagnostics::checkDocument(const vek::cmn::XmlSource& source, const TiXmlDocument& document)
 {
-    const TiXmlElement* root = document.FirstChildElement(kRootName);
+    const TiXmlElement* root = document.FirstChildElement(Map::kRootElement);
     if (!root) {
         const TiXmlElement* first = document.FirstChildElement();
         refuse(first ? vek::cmn::XmlSource::placeOf(*first) : Position{},
-               std::string("the map file needs a <") + kRootName + "> element at the top");
+               std::string("the map file needs a <") + Map::kRootElement + "> element at the top");
         return false;
     }
     const TiXmlElement* types = root->FirstChildElement("types");
@@ -143,7 +135,7 @@ bool MapDiagnostics::checkDocument(const vek::cmn::XmlSource& source, const TiXm
     for (const auto& [element, name] : {std::pair{types, "types"}, std::pair{mapElement, "map"}}) {
         if (!element) {
             refuse(vek::cmn::XmlSource::placeOf(*root),
-                   std::string("<") + kRootName + "> has no <" + name + "> element");
+                   std::string("<") + Map::kRootElement + "> has no <" + name + "> element");
         }
     }
     if (!types || !mapElement) {
@@ -303,7 +295,13 @@ void MapDiagnostics::checkText(const vek::cmn::XmlSource& source, const TiXmlEle
             break;
         }
     }
+    std::size_t reported = 0;
     for (const auto& [c, seen] : unknown) {
+        if (++reported > kMostOfAKind) {
+            warn(end,
+                 "and " + std::to_string(unknown.size() - kMostOfAKind) + " more characters without a def");
+            break;
+        }
         warn(seen.first,
              shown(c) + " has no def; the game skips it" +
                  (seen.second > 1 ? " (" + std::to_string(seen.second) + " times)" : std::string()));

@@ -47,7 +47,6 @@ public:
 
     bool accepted() const { return m_accepted; }
     const std::vector<MapDiagnostic>& diagnostics() const { return m_diagnostics; }
-    bool hasWarnings() const;
     // The map as the game loaded it; empty when refused.
     const Map& map() const { return *m_map; }
 
