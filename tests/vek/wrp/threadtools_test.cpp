@@ -1,9 +1,12 @@
 #include "vek/wrp/threadtools.hpp"
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
 #ifdef __linux__
 #include "vek/wrp/threadtoolsimpllinux.hpp"
-
-#include <gtest/gtest.h>
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -79,31 +82,45 @@ private:
 };
 
 }  // namespace
+#endif
 
 TEST(ThreadTools, BaseClassSupportsNothing)
 {
     struct Plain : ThreadTools
     {};
     Plain tools;
-    ThreadTools::NativeHandle self = pthread_self();
+    std::thread idle([] {});
+    ThreadTools::NativeHandle other = idle.native_handle();
+#ifdef __linux__
     const int before = niceOf(gettid());
+#endif
     EXPECT_FALSE(tools.setCurrentThreadName(std::string("x")));
     EXPECT_FALSE(tools.setCurrentThreadName(std::wstring(L"x")));
-    EXPECT_FALSE(tools.setThreadName(self, std::string("x")));
-    EXPECT_FALSE(tools.setThreadName(self, std::wstring(L"x")));
+    EXPECT_FALSE(tools.setThreadName(other, std::string("x")));
+    EXPECT_FALSE(tools.setThreadName(other, std::wstring(L"x")));
     EXPECT_FALSE(tools.setCurrentThreadPriority(4));
-    EXPECT_FALSE(tools.setThreadPriority(self, 4));
+    EXPECT_FALSE(tools.setThreadPriority(other, 4));
+    idle.join();
+#ifdef __linux__
     EXPECT_EQ(niceOf(gettid()), before);
+#endif
 }
 
 TEST(ThreadTools, InstanceIsTheLinuxClass)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "the Linux thread tools exist only on Linux";
+#else
     EXPECT_NE(dynamic_cast<vek::wrp::_impl::ThreadToolsImplLinux*>(&ThreadTools::instance()), nullptr);
     EXPECT_EQ(&ThreadTools::instance(), &ThreadTools::instance());
+#endif
 }
 
 TEST(ThreadTools, NamesTheCurrentThreadAsTheKernelKeepsIt)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "reads thread names from /proc";
+#else
     const struct
     {
         const char* label;
@@ -131,10 +148,14 @@ TEST(ThreadTools, NamesTheCurrentThreadAsTheKernelKeepsIt)
             EXPECT_EQ(std::string(name), c.shown);
         });
     }
+#endif
 }
 
 TEST(ThreadTools, NamesAnotherThreadNotTheCaller)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "reads thread names from /proc";
+#else
     onFreshThread([] {
         const std::string callerBefore = commOf(gettid());
         ParkedThread other;
@@ -145,12 +166,16 @@ TEST(ThreadTools, NamesAnotherThreadNotTheCaller)
         EXPECT_EQ(commOf(other.tid()), "logger");
         EXPECT_EQ(commOf(gettid()), callerBefore);
     });
+#endif
 }
 
 // Lowering a priority always works; raising it may be refused without privileges, and then the
 // thread must keep its nice value. Either way the answer matches what the system then reports.
 TEST(ThreadTools, PriorityLevelsMapToNiceValues)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "priorities are nice values only on Linux";
+#else
     const int kNoStart = -100;
     const struct
     {
@@ -179,10 +204,14 @@ TEST(ThreadTools, PriorityLevelsMapToNiceValues)
             }
         });
     }
+#endif
 }
 
 TEST(ThreadTools, SetThreadPriorityChangesTheGivenThreadOnly)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "priorities are nice values only on Linux";
+#else
     onFreshThread([] {
         const int callerBefore = niceOf(gettid());
         ParkedThread other;
@@ -195,10 +224,14 @@ TEST(ThreadTools, SetThreadPriorityChangesTheGivenThreadOnly)
         EXPECT_EQ(niceOf(other.tid()), raised ? -5 : 10);
         EXPECT_EQ(niceOf(gettid()), callerBefore);
     });
+#endif
 }
 
 TEST(ThreadTools, RefusedRaiseAnswersFalseAndKeepsThePriority)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "priorities are nice values only on Linux";
+#else
     onFreshThread([] {
         auto& tools = ThreadTools::instance();
         ASSERT_TRUE(tools.setCurrentThreadPriority(4));
@@ -216,6 +249,5 @@ TEST(ThreadTools, RefusedRaiseAnswersFalseAndKeepsThePriority)
         EXPECT_EQ(niceOf(gettid()), 10);
         EXPECT_TRUE(tools.setCurrentThreadPriority(4));
     });
-}
-
 #endif
+}
