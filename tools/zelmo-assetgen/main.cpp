@@ -1,4 +1,5 @@
-// Draws the game's pictures into a directory, or a preview of a map with them.
+// Draws the game's pictures into a directory, or a preview of a map with them that reports its
+// route and says where the game reads the map file oddly.
 // The output depends on nothing but this program, so every run writes the same bytes.
 
 #include "icon.hpp"
@@ -21,7 +22,8 @@ const char* const kUsageText =
     "zelmo_enemyset.png (enemies) and the icon zelmo_icon_N.png at N = 32, 48, 64, 128 and 256\n"
     "pixels. Every run writes the same bytes.\n"
     "\n"
-    "  --preview MAP.xml  draw that map with the pictures into OUT.png and report its route\n"
+    "  --preview MAP.xml  draw that map with the pictures into OUT.png, report its route and say\n"
+    "                     on standard error where the game reads the map file oddly\n"
     "  --help             show this text\n"
     "  --version          show the version\n"
     "\n"
@@ -60,15 +62,16 @@ int main(int argc, char** argv)
     }
     sf::Image out;
     assetgen::MapReport report;
-    std::string error;
-    if (!assetgen::previewMap(options.value("preview"), assetgen::makeTileset(), assetgen::makeEnemySet(),
-                              out, report, error)) {
-        std::fprintf(stderr, "zelmo-assetgen: %s\n", error.c_str());
+    std::string messages;
+    const bool drawn = assetgen::previewMap(options.value("preview"), assetgen::makeTileset(),
+                                            assetgen::makeEnemySet(), out, report, messages);
+    std::fputs(messages.c_str(), stderr);
+    if (!drawn) {
         return 1;
     }
     std::printf("size %d x %d, starts %d, ends %d\n", report.width, report.height, report.starts,
                 report.ends);
-    std::printf("route %d tiles, passable tiles off the route %d, buildable tiles within 150 px %d\n",
-                report.routeTiles, report.passableOffRoute, report.buildableNearRoute);
+    std::printf("route %d tiles, passable tiles off the route %d, buildable tiles within %d px %d\n",
+                report.routeTiles, report.passableOffRoute, report.reach, report.buildableNearRoute);
     return save(out, operands[0]) ? 0 : 1;
 }

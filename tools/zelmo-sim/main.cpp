@@ -1,6 +1,7 @@
 // zelmo-sim: plays the game's rules without a window, wave by wave, following a plan of tower
-// actions, and prints what happened as JSON lines.
+// actions, and prints what happened as JSON lines; or checks a map file for its author.
 
+#include "mapcheck.hpp"
 #include "plan.hpp"
 #include "simulation.hpp"
 #include "vek/common/optionparser.hpp"
@@ -14,6 +15,7 @@ namespace {
 
 const char* const kUsageText =
     "usage: zelmo-sim [--package FILE] [--map FILE] [--plan FILE] [--waves N]\n"
+    "       zelmo-sim [--package FILE] --check MAPFILE\n"
     "\n"
     "Plays the game's rules without a window from the current directory, as the game does.\n"
     "Like the game it needs an X display for the pictures of the package.\n"
@@ -29,6 +31,10 @@ const char* const kUsageText =
     "                  sold before a wave can be built on again from the next wave.\n"
     "  --waves N       how many waves to play (default 10, N >= 1); play stops early when the\n"
     "                  game is over\n"
+    "  --check MAPFILE only check a map file: say why the game would refuse it, and where it\n"
+    "                  reads the file differently from what its text seems to say (rows of the\n"
+    "                  wrong length, characters without a def, tex_x outside the package's\n"
+    "                  tileset, no start or end tile, start or end tiles without a route)\n"
     "  --help          show this text\n"
     "  --version       show the version\n"
     "\n"
@@ -36,14 +42,21 @@ const char* const kUsageText =
     "  "
     "{\"event\":\"action\",\"wave\":W,\"action\":\"build\",\"kind\":K,\"x\":X,\"y\":Y,\"ok\":true,\"cash\":C}"
     "\n"
-    "(upgrade and sell lines have no \"kind\"; cash after the action), then\n"
+    "(upgrade and sell lines have no \"kind\"; cash after the action; a refused action ends\n"
+    "with ,\"reason\":R after the cash, R one of \"no_cash\", \"off_map\", \"road\" (a build on a\n"
+    "passable tile), \"occupied\" (a build where a tower stands) and \"no_tower\"), then\n"
     "  {\"event\":\"wave\",\"wave\":W,\"steps\":S,\"lives\":L,\"cash\":C,\"kills\":K}\n"
     "(S steps of 1/60 s, K kills of the towers standing); last\n"
     "  {\"event\":\"end\",\"waves\":W,\"lives\":L,\"cash\":C}\n"
     "\n"
-    "Exit status: 0 success; 1 missing package, unusable map or a wave that never ends;\n"
-    "2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read plan FILE\") or has\n"
-    "a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
+    "Map findings go to standard error, one a line, as FILE:LINE:COLUMN: warning: TEXT for what\n"
+    "the game reads but likely not as meant, and FILE[:LINE:COLUMN]: error: TEXT for what makes\n"
+    "it refuse the map (columns count characters). --map prints them before playing.\n"
+    "\n"
+    "Exit status: 0 success (with --check: the game accepts the map, warnings or not); 1 missing\n"
+    "package, unusable map (with --check: the game refuses the map, or it cannot be read) or a\n"
+    "wave that never ends; 2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read\n"
+    "plan FILE\") or has a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
 
 bool parseWaves(const std::string& text, int& waves)
 {
@@ -65,8 +78,9 @@ bool parseWaves(const std::string& text, int& waves)
 
 int main(int argc, char** argv)
 {
-    vek::cmn::OptionParser options("zelmo-sim", ZELMO_VERSION, kUsageText,
-                                   {{"package", true}, {"map", true}, {"plan", true}, {"waves", true}});
+    vek::cmn::OptionParser options(
+        "zelmo-sim", ZELMO_VERSION, kUsageText,
+        {{"package", true}, {"map", true}, {"plan", true}, {"waves", true}, {"check", true}});
     if (!options.parse(argc, argv)) {
         return options.exitStatus();
     }
@@ -77,9 +91,18 @@ int main(int argc, char** argv)
     settings.package = options.value("package", settings.package);
     settings.map = options.value("map", settings.map);
     const std::string planPath = options.value("plan");
+    const std::string checkPath = options.value("check");
+    const bool playOptions = options.has("map") || options.has("plan") || options.has("waves");
     if (options.has("waves") && !parseWaves(options.value("waves"), settings.waves)) {
         return options.usageError("--waves needs a whole number of at least 1, not '" +
                                   options.value("waves") + "'");
+    }
+
+    if (!checkPath.empty()) {
+        if (playOptions) {
+            return options.usageError("--check takes no --map, --plan or --waves");
+        }
+        return zelmosim::checkMap(checkPath, settings.package);
     }
 
     std::vector<zelmosim::PlanAction> plan;

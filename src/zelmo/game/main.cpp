@@ -8,6 +8,7 @@
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -96,8 +97,9 @@ int main(int argc, char** argv)
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->loadPackage(kPackage);
 
-    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
-                            sf::Style::Default, sf::ContextSettings());
+    sf::RenderWindow window(
+        sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
+        sf::String(kWindowTitle, std::locale()), sf::Style::Default, sf::ContextSettings());
     // The picture of the desktop icon, from the package; a game without it still runs.
     const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);
     if (icon) {
