@@ -11,6 +11,9 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from zelmodrive import windows  # noqa: E402
+
 ARGS = None
 TREE = None  # the installed tree, DESTDIR + /usr
 TOOLS = ["vekpack", "zelmo-sim", "zelmo-assetgen", "zelmo-mapshot"]
@@ -137,14 +140,14 @@ class Launcher(unittest.TestCase):
     def test_game_runs_in_the_state_folder_and_closes_with_status_zero(self):
         start = scratch()
         self.addCleanup(shutil.rmtree, start, True)
-        before = zelmo_e2e._titled_windows()
+        before = windows.titled_windows()
         game = subprocess.Popen(
             [self.launcher], cwd=start, env=player_env(self.home), stdout=subprocess.PIPE, stderr=subprocess.PIPE
         )
         try:
             window = None
             for _ in range(400):
-                new = [w for w in zelmo_e2e._titled_windows() if w not in before]
+                new = [w for w in windows.titled_windows() if w not in before]
                 if new or game.poll() is not None:
                     window = new[0] if new else None
                     break
@@ -155,7 +158,7 @@ class Launcher(unittest.TestCase):
             with open(os.path.join(TREE, "share/applications", ARGS.app_id + ".desktop")) as f:
                 wm_class = [line.split("=", 1)[1].strip() for line in f if line.startswith("StartupWMClass=")]
             self.assertIn(wm_class[0], window_class(window))
-            zelmo_e2e.close_window(window)
+            windows.close_window(window)
             out, err = game.communicate(timeout=30)
         finally:
             if game.poll() is None:
@@ -273,28 +276,17 @@ class Launcher(unittest.TestCase):
 
 def window_class(window_id):
     """(instance, class) of the window's WM_CLASS."""
-    from Xlib import display
-
-    d = display.Display()
-    try:
-        return d.create_resource_object("window", window_id).get_wm_class()
-    finally:
-        d.close()
+    return windows.connection().create_resource_object("window", window_id).get_wm_class()
 
 
 def window_icon_size(window_id):
     """(width, height) of the first picture in the window's _NET_WM_ICON, or None."""
-    from Xlib import display
-
-    d = display.Display()
-    try:
-        window = d.create_resource_object("window", window_id)
-        icon = window.get_full_property(d.intern_atom("_NET_WM_ICON"), 0)
-        if icon is None or len(icon.value) < 2:
-            return None
-        return (int(icon.value[0]), int(icon.value[1]))
-    finally:
-        d.close()
+    d = windows.connection()
+    window = d.create_resource_object("window", window_id)
+    icon = window.get_full_property(d.intern_atom("_NET_WM_ICON"), 0)
+    if icon is None or len(icon.value) < 2:
+        return None
+    return (int(icon.value[0]), int(icon.value[1]))
 
 
 if __name__ == "__main__":
@@ -302,9 +294,6 @@ if __name__ == "__main__":
     parser.add_argument("--build-dir", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--app-id", required=True)
-    parser.add_argument("--e2e-dir", required=True)
     ARGS, rest = parser.parse_known_args(sys.argv[1:])
-    sys.path.insert(0, ARGS.e2e_dir)
-    import zelmo_e2e  # noqa: E402  (its folder is known only now)
 
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
