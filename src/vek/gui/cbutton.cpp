@@ -81,8 +81,10 @@ void CButton::onMouseUpdate(const MouseState& mouse)
         return;
     }
     // Disarmed once the button is up and no event is left: after a release, and after a press
-    // whose release this button never saw (it was disabled meanwhile).
-    if (events.empty() && !mouse.isDown(sf::Mouse::Left)) {
+    // whose release this button never saw (it was disabled meanwhile). The poll runs up to a
+    // frame ahead of the events, so the button must be up at two polls: a release that the first
+    // of them saw has reached the events by the second.
+    if (events.empty() && !mouse.isDown(sf::Mouse::Left) && !mouse.wasDown(sf::Mouse::Left)) {
         m_armed = false;
     }
     m_pressed = m_armed && m_hovered;

@@ -29,6 +29,11 @@ bool shiftHeld()
 sf::Vector2i GameForm::tileUnderCursor() const
 {
     const sf::Vector2f p = m_mouse.guiPosition();
+    // A map larger than the viewport runs on under the sidebar and the status row; clicks there
+    // belong to those.
+    if (!kMapArea.contains(p)) {
+        return sf::Vector2i(-1, -1);
+    }
     return m_game.map()->pixelToTile(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
