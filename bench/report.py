@@ -59,13 +59,20 @@ def cpu_model():
     return "unknown"
 
 
-def table(results, output):
-    rows = []
+class Rows:
+    """The rows of the table: figure, measured, reference, ratio, target, met."""
 
-    def row(what, figure, reference, ratio, target, met):
-        rows.append((what, figure, reference, "%.3g" % ratio, target, "yes" if met else "**no**"))
+    def __init__(self):
+        self.rows = []
 
-    # Game step.
+    def add(self, *cells):
+        self.rows.append(cells)
+
+    def judged(self, what, figure, reference, ratio, target, met):
+        self.rows.append((what, figure, reference, "%.3g" % ratio, target, "yes" if met else "**no**"))
+
+
+def game_step_rows(results, rows):
     gu = load(os.path.join(results, "gameupdate.json"))
     steps = {}
     for towers, enemies in ((150, 300), (150, 600), (75, 300), (150, 150)):
@@ -75,106 +82,125 @@ def table(results, output):
     for towers, enemies in ((150, 300), (150, 600)):
         t = steps[(towers, enemies)]
         ratio = t / BUDGET_US
-        row("Game step, %d towers, %d enemies" % (towers, enemies), "%.1f µs" % t,
-            "budget 1/180 s = %.0f µs" % BUDGET_US, ratio, "< 0.02 at 300" if enemies == 300 else "linear",
-            ratio < 0.02 if enemies == 300 else per_pair[(150, 600)] <= 1.25 * per_pair[(150, 300)])
+        rows.judged("Game step, %d towers, %d enemies" % (towers, enemies), "%.1f µs" % t,
+                    "budget 1/180 s = %.0f µs" % BUDGET_US, ratio, "< 0.02 at 300" if enemies == 300 else "linear",
+                    ratio < 0.02 if enemies == 300 else per_pair[(150, 600)] <= 1.25 * per_pair[(150, 300)])
     pairs = ", ".join("%d×%d: %.2f ns" % (k[0], k[1], per_pair[k]) for k in sorted(per_pair))
-    rows.append(("Game step per tower × enemy pair", pairs, "", "", "no worse than linear", ""))
+    rows.add("Game step per tower × enemy pair", pairs, "", "", "no worse than linear", "")
 
-    # Route search.
+
+def route_search_rows(results, rows):
     rs = load(os.path.join(results, "routesearch.json"))
     for name, label in (("BM_RouteOpenField", "open field"), ("BM_RouteMaze", "maze")):
         b = find(rs, name, "median")
         t = to_unit(b, "cpu_time", "us")
         nodes = b["expansions"]
-        rows.append(("Route search, 100 × 100 %s" % label, "%.1f µs" % t, "%d nodes expanded" % nodes,
-                     "%.0f ns/node" % (t * 1000 / nodes), "", ""))
+        rows.add("Route search, 100 × 100 %s" % label, "%.1f µs" % t, "%d nodes expanded" % nodes,
+                 "%.0f ns/node" % (t * 1000 / nodes), "", "")
 
-    # Package load.
+
+def package_rows(results, rows):
+    """Returns the load time of the shipped package in ms, which start-up is allowed on top."""
     sp = load(os.path.join(results, "shippedpackage.json"))
     load_ms = to_unit(find(sp, "BM_PackageLoad", "median"), "cpu_time", "ms")
     read_ms = to_unit(find(sp, "BM_PlainRead", "median"), "cpu_time", "ms")
     decode_ms = to_unit(find(sp, "BM_DecodeMembers", "median"), "cpu_time", "ms")
     shipped_load_ms = load_ms
-    row("Package load, shipped zelmo.dat", "%.2f ms" % load_ms, "plain read %.3f ms (decoding alone %.2f ms)"
-        % (read_ms, decode_ms), load_ms / (read_ms + decode_ms), "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
-        load_ms <= 2 * (read_ms + decode_ms))
+    rows.judged("Package load, shipped zelmo.dat", "%.2f ms" % load_ms,
+                "plain read %.3f ms (decoding alone %.2f ms)" % (read_ms, decode_ms),
+                load_ms / (read_ms + decode_ms), "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
+                load_ms <= 2 * (read_ms + decode_ms))
     pk = load(os.path.join(results, "package.json"))
     load_ms = to_unit(find(pk, "loadPackage", "median"), "cpu_time", "ms")
     read_ms = to_unit(find(pk, "plainRead", "median"), "cpu_time", "ms")
     crc_ms = to_unit(find(pk, "plainReadWithCrc", "median"), "cpu_time", "ms")
-    row("Package load, 20 MiB synthetic (nothing to decode)", "%.2f ms" % load_ms,
-        "plain read %.2f ms (read + CRC-32 %.2f ms)" % (read_ms, crc_ms), load_ms / read_ms,
-        "≤ 2 × read = %.2f ms" % (2 * read_ms), load_ms <= 2 * read_ms)
+    rows.judged("Package load, 20 MiB synthetic (nothing to decode)", "%.2f ms" % load_ms,
+                "plain read %.2f ms (read + CRC-32 %.2f ms)" % (read_ms, crc_ms), load_ms / read_ms,
+                "≤ 2 × read = %.2f ms" % (2 * read_ms), load_ms <= 2 * read_ms)
+    return shipped_load_ms
 
-    # Text view.
+
+def text_view_rows(results, rows):
     it = load(os.path.join(results, "infotext.json"))
     view = find(it, "BM_InfoTextDraw", "median")
     one = find(it, "BM_SameGlyphsAsOneText", "median")
     tv, to = to_unit(view, "cpu_time", "us"), to_unit(one, "cpu_time", "us")
-    rows.append(("Text view draw, longest info text (%d glyphs)" % view["glyphs"], "%.0f µs" % tv,
-                 "one pre-built sf::Text of as many glyphs %.0f µs" % to, "%.3g" % (tv / to), "", ""))
+    rows.add("Text view draw, longest info text (%d glyphs)" % view["glyphs"], "%.0f µs" % tv,
+             "one pre-built sf::Text of as many glyphs %.0f µs" % to, "%.3g" % (tv / to), "", "")
 
-    # Frames.
-    gs = load(os.path.join(results, "gamescreen.json"))
+
+def frame_rows(results, gs, rows):
     for scene, label, floor_file in (("Idle", "idle", "floor-idle.txt"), ("Busy", "busy", "floor-busy.txt")):
         name = "BM_%sSceneFrame/iterations:1/repeats:%d" % (scene, 1000 if scene == "Idle" else 3000)
         med = to_unit(find(gs, name, "median"), "real_time", "ms")
         p99 = to_unit(find(gs, name, "p99"), "real_time", "ms")
         floor = key_values(os.path.join(results, floor_file))
         target = scene == "Busy"
-        row("Frame time, %s scene, median" % label, "%.2f ms" % med, "floor %.2f ms" % floor["median_ms"],
-            med / floor["median_ms"], "≤ 1.5" if target else "", med <= 1.5 * floor["median_ms"] if target else True)
-        row("Frame time, %s scene, 99th percentile" % label, "%.2f ms" % p99, "floor %.2f ms" % floor["p99_ms"],
-            p99 / floor["p99_ms"], "≤ 1.5" if target else "", p99 <= 1.5 * floor["p99_ms"] if target else True)
+        rows.judged("Frame time, %s scene, median" % label, "%.2f ms" % med, "floor %.2f ms" % floor["median_ms"],
+                    med / floor["median_ms"], "≤ 1.5" if target else "",
+                    med <= 1.5 * floor["median_ms"] if target else True)
+        rows.judged("Frame time, %s scene, 99th percentile" % label, "%.2f ms" % p99,
+                    "floor %.2f ms" % floor["p99_ms"], p99 / floor["p99_ms"], "≤ 1.5" if target else "",
+                    p99 <= 1.5 * floor["p99_ms"] if target else True)
     busy = find(gs, "BM_BusySceneCounts/iterations:1")
-    rows.append(("Busy frame draws (per frame)",
-                 "%d map quads, %.0f sprites, %.0f shapes (%.0f primitives), %.0f texts (%.0f glyphs); %.0f draw calls"
-                 % (busy["map_quads"], busy["sprites"], busy["shapes"], busy["shape_primitives"], busy["texts"],
-                    busy["glyphs"], busy["primitives"]), "the floor draws as many", "", "", ""))
-    rows.append(("Heap allocations per busy frame (main thread)",
-                 "%.1f with a tower selected (its text is rebuilt every frame); without one %.2f per frame, "
-                 "%d in the %d of 200 frames that changed no caption"
-                 % (busy["allocs_selected"], busy["allocs_unselected"], busy["allocs_steady_unselected"],
-                    busy["steady_frames_unselected"]),
-                 "", "", "0 in steady frames without a selection",
-                 "yes" if busy["allocs_steady_unselected"] == 0 else "**no**"))
+    rows.add("Busy frame draws (per frame)",
+             "%d map quads, %.0f sprites, %.0f shapes (%.0f primitives), %.0f texts (%.0f glyphs); %.0f draw calls"
+             % (busy["map_quads"], busy["sprites"], busy["shapes"], busy["shape_primitives"], busy["texts"],
+                busy["glyphs"], busy["primitives"]), "the floor draws as many", "", "", "")
+    rows.add("Heap allocations per busy frame (main thread)",
+             "%.1f with a tower selected (its text is rebuilt every frame); without one %.2f per frame, "
+             "%d in the %d of 200 frames that changed no caption"
+             % (busy["allocs_selected"], busy["allocs_unselected"], busy["allocs_steady_unselected"],
+                busy["steady_frames_unselected"]),
+             "", "", "0 in steady frames without a selection",
+             "yes" if busy["allocs_steady_unselected"] == 0 else "**no**")
 
-    # Start-up.
+
+def startup_rows(results, shipped_load_ms, rows):
     with open(os.path.join(results, "startup.json")) as f:
         su = json.load(f)
     g, fl = su["game"]["median_ms"], su["floor"]["median_ms"]
     limit = 1.5 * fl + shipped_load_ms
-    row("Start-up, exec to first presented frame (median of %d)" % su["game"]["runs"], "%.0f ms" % g,
-        "minimal SFML program drawing as much %.0f ms" % fl, g / fl, "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
+    rows.judged("Start-up, exec to first presented frame (median of %d)" % su["game"]["runs"], "%.0f ms" % g,
+                "minimal SFML program drawing as much %.0f ms" % fl, g / fl,
+                "≤ 1.5 × floor + package load = %.0f ms" % limit, g <= limit)
 
-    # Game clock.
-    for arg, label, expected in ((0, "ticks per 10 s, busy scene", 600), (1, "game steps per 10 s at triple speed", 1800)):
+
+def game_clock_rows(gs, rows):
+    for arg, label, expected in ((0, "ticks per 10 s, busy scene", 600),
+                                 (1, "game steps per 10 s at triple speed", 1800)):
         b = find(gs, "BM_TicksIn10Seconds/%d/iterations:1" % arg)
         value = b["ticks"] if arg == 0 else b["steps"]
-        row("Game clock, %s" % label, "%.0f" % value, "%d expected" % expected, value / expected, "1 ± 0.02",
-            abs(value / expected - 1) <= 0.02)
+        rows.judged("Game clock, %s" % label, "%.0f" % value, "%d expected" % expected, value / expected,
+                    "1 ± 0.02", abs(value / expected - 1) <= 0.02)
 
-    # Footprint.
+
+def footprint_rows(results, gs, rows):
     fp = find(gs, "BM_BusyFootprint60s/iterations:1")
     ff = key_values(os.path.join(results, "floor-footprint.txt"))
-    row("Footprint over 60 s busy: resident memory", "%.1f MiB (peak %.1f)" % (fp["rss_kib"] / 1024, fp["hwm_kib"] / 1024),
-        "minimal SFML program %.1f MiB (peak %.1f)" % (ff["rss_kib"] / 1024, ff["hwm_kib"] / 1024),
-        fp["rss_kib"] / ff["rss_kib"], "", True)
-    row("Footprint over 60 s busy: CPU, main thread", "%.2f s" % fp["main_cpu_s"],
-        "minimal SFML program %.2f s" % ff["main_cpu_s"], fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9), "", True)
-    rows.append(("Footprint over 60 s busy: CPU, update thread", "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
-                 "", "", ""))
-    rows.append(("Footprint over 60 s busy: CPU, other threads", "%.2f s" % fp["other_cpu_s"],
-                 "minimal SFML program %.2f s" % ff["other_cpu_s"], "", "", ""))
+    rows.judged("Footprint over 60 s busy: resident memory",
+                "%.1f MiB (peak %.1f)" % (fp["rss_kib"] / 1024, fp["hwm_kib"] / 1024),
+                "minimal SFML program %.1f MiB (peak %.1f)" % (ff["rss_kib"] / 1024, ff["hwm_kib"] / 1024),
+                fp["rss_kib"] / ff["rss_kib"], "", True)
+    rows.judged("Footprint over 60 s busy: CPU, main thread", "%.2f s" % fp["main_cpu_s"],
+                "minimal SFML program %.2f s" % ff["main_cpu_s"], fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9),
+                "", True)
+    rows.add("Footprint over 60 s busy: CPU, update thread", "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
+             "", "", "")
+    rows.add("Footprint over 60 s busy: CPU, other threads", "%.2f s" % fp["other_cpu_s"],
+             "minimal SFML program %.2f s" % ff["other_cpu_s"], "", "", "")
 
+
+def markdown(rows):
     header = ("Figure", "Measured", "Reference (same run)", "Ratio", "Target", "Met")
     lines = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     for r in rows:
         lines.append("| " + " | ".join(str(c) for c in r) + " |")
-    table_text = "\n".join(lines)
-    print(table_text)
+    return "\n".join(lines)
 
+
+def replace_table(output, table_text):
+    """Puts the table between its markers in the document, or at its end the first time."""
     with open(output) as f:
         doc = f.read() if os.path.getsize(output) else ""
     begin, end = "<!-- table begin -->", "<!-- table end -->"
@@ -187,6 +213,22 @@ def table(results, output):
         doc += "\n" + block + "\n"
     with open(output, "w") as f:
         f.write(doc)
+
+
+def table(results, output):
+    rows = Rows()
+    game_step_rows(results, rows)
+    route_search_rows(results, rows)
+    shipped_load_ms = package_rows(results, rows)
+    text_view_rows(results, rows)
+    gs = load(os.path.join(results, "gamescreen.json"))
+    frame_rows(results, gs, rows)
+    startup_rows(results, shipped_load_ms, rows)
+    game_clock_rows(gs, rows)
+    footprint_rows(results, gs, rows)
+    table_text = markdown(rows.rows)
+    print(table_text)
+    replace_table(output, table_text)
 
 
 def main():

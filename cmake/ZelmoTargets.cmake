@@ -19,27 +19,15 @@ function(zelmo_collect_sources out)
     set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# A static library from the given sources; an empty placeholder unit keeps a layer that has
-# no code yet linkable.
+# A static library of our own from the given sources.
 function(zelmo_static_library target)
-    set(sources ${ARGN})
-    if(NOT sources)
-        set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
-        if(NOT EXISTS ${stub})
-            file(WRITE ${stub} "namespace { [[maybe_unused]] int placeholder = 0; }\n")
-        endif()
-        set(sources ${stub})
-    endif()
-    add_library(${target} STATIC ${sources})
+    add_library(${target} STATIC ${ARGN})
     zelmo_warnings(${target})
 endfunction()
 
 # A GoogleTest program made of every test source below dir, registered with CTest.
 function(zelmo_test_program target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-    if(NOT sources)
-        return()
-    endif()
     add_executable(${target} ${sources})
     zelmo_warnings(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)

@@ -125,14 +125,37 @@ float side(double area, int count, float fallback, float largest)
     return std::clamp(static_cast<float>(std::sqrt(area / count)), 1.0f, largest);
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Everything a frame draws, made once: the map's quads over a 48 x 48 tile sheet, sprites,
+// shapes, lines and texts in the counts and sizes asked for. Not movable: the sprites point at
+// the texture.
+struct Scene
 {
-    const Options o = parse(argc, argv);
+    Scene() = default;
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
 
-    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), "bench-sfmlfloor");
+    // False when the font cannot be loaded.
+    bool build(const Options& o);
+    void draw(sf::RenderWindow& window) const;
 
+    sf::Texture texture;
+    sf::Font font;
+    sf::VertexArray map{sf::Quads};
+    std::vector<sf::Sprite> sprites;
+    std::vector<sf::RectangleShape> shapes;
+    std::vector<sf::VertexArray> lines;
+    std::vector<sf::Text> texts;
+
+private:
+    void addMap(int quads);
+    void addSprites(int count, double area);
+    void addShapes(int count, double area);
+    void addLines(int count);
+    void addTexts(int count, int glyphs);
+};
+
+bool Scene::build(const Options& o)
+{
     // A sheet of 48 x 48 tiles, as the game's tileset.
     sf::Image sheet;
     sheet.create(480, 480);
@@ -141,15 +164,21 @@ int main(int argc, char** argv)
             sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x), static_cast<sf::Uint8>(y), 90, 255));
         }
     }
-    sf::Texture texture;
     texture.loadFromImage(sheet);
-    sf::Font font;
     if (!font.loadFromFile(o.font)) {
-        return 1;
+        return false;
     }
+    addMap(o.quads);
+    addSprites(o.sprites, o.spriteArea);
+    addShapes(o.shapes, o.shapeArea);
+    addLines(o.lines);
+    addTexts(o.texts, o.glyphs);
+    return true;
+}
 
-    sf::VertexArray map(sf::Quads);
-    for (int i = 0; i < o.quads; ++i) {
+void Scene::addMap(int quads)
+{
+    for (int i = 0; i < quads; ++i) {
         const float x = static_cast<float>(i % 22) * 48, y = static_cast<float>(i / 22 % 16) * 48;
         const float u = static_cast<float>(i % 10) * 48;
         map.append(sf::Vertex({x, y}, {u, 0}));
@@ -157,18 +186,24 @@ int main(int argc, char** argv)
         map.append(sf::Vertex({x + 48, y + 48}, {u + 48, 48}));
         map.append(sf::Vertex({x, y + 48}, {u, 48}));
     }
-    std::vector<sf::Sprite> sprites;
-    const int spriteSide = static_cast<int>(side(o.spriteArea, o.sprites, 48, 480));
-    for (int i = 0; i < o.sprites; ++i) {
+}
+
+void Scene::addSprites(int count, double area)
+{
+    const int spriteSide = static_cast<int>(side(area, count, 48, 480));
+    for (int i = 0; i < count; ++i) {
         sf::Sprite s(texture, sf::IntRect(i % 10 * (480 - spriteSide) / 9, 0, spriteSide, spriteSide));
         s.setPosition(static_cast<float>(i * 37 % (1280 - spriteSide)),
                       static_cast<float>(i * 53 % (768 - spriteSide)));
         sprites.push_back(s);
     }
-    std::vector<sf::RectangleShape> shapes;
-    const bool squares = o.shapeArea > 0;
-    const float shapeSide = side(o.shapeArea, o.shapes, 0, 760);
-    for (int i = 0; i < o.shapes; ++i) {
+}
+
+void Scene::addShapes(int count, double area)
+{
+    const bool squares = area > 0;
+    const float shapeSide = side(area, count, 0, 760);
+    for (int i = 0; i < count; ++i) {
         sf::RectangleShape r(squares ? sf::Vector2f(shapeSide, shapeSide) : sf::Vector2f(30, 4));
         // Inside the window, where every pixel of the square is drawn.
         const int room = static_cast<int>(r.getSize().x);
@@ -176,22 +211,71 @@ int main(int argc, char** argv)
         r.setFillColor(sf::Color(0, 200, 0, 255));
         shapes.push_back(r);
     }
-    std::vector<sf::VertexArray> lines;
-    for (int i = 0; i < o.lines; ++i) {
+}
+
+void Scene::addLines(int count)
+{
+    for (int i = 0; i < count; ++i) {
         sf::VertexArray l(sf::Lines);
         l.append(sf::Vertex({static_cast<float>(i * 31 % 1000), 10}, sf::Color::Red));
         l.append(sf::Vertex({static_cast<float>(i * 17 % 1000), 700}, sf::Color::Red));
         lines.push_back(l);
     }
-    std::vector<sf::Text> texts;
-    const int perText = o.texts > 0 ? std::max(1, o.glyphs / o.texts) : 0;
-    for (int i = 0; i < o.texts; ++i) {
+}
+
+void Scene::addTexts(int count, int glyphs)
+{
+    const int perText = count > 0 ? std::max(1, glyphs / count) : 0;
+    for (int i = 0; i < count; ++i) {
         sf::Text t(
             sf::String(std::string(static_cast<std::size_t>(perText), static_cast<char>('a' + i % 26))), font,
             14);
         t.setFillColor(sf::Color::White);
         t.setPosition(static_cast<float>(1060 + i % 3 * 60), static_cast<float>(i * 13 % 740));
         texts.push_back(t);
+    }
+}
+
+void Scene::draw(sf::RenderWindow& window) const
+{
+    window.clear(sf::Color(119, 119, 119, 255));
+    sf::RenderStates textured(sf::BlendAlpha);
+    textured.texture = &texture;
+    window.draw(map, textured);
+    for (const auto& s : sprites) {
+        window.draw(s);
+    }
+    for (const auto& s : shapes) {
+        window.draw(s);
+    }
+    for (const auto& l : lines) {
+        window.draw(l);
+    }
+    for (const auto& t : texts) {
+        window.draw(t);
+    }
+}
+
+// Median and 99th percentile of the frame times.
+void printFrameTimes(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double p) {
+        return times[static_cast<std::size_t>(p * static_cast<double>(times.size() - 1) + 0.5)];
+    };
+    std::printf("frames n=%zu median_ms=%.3f p99_ms=%.3f\n", times.size(), at(0.5), at(0.99));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const Options o = parse(argc, argv);
+
+    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), "bench-sfmlfloor");
+    Scene scene;
+    if (!scene.build(o)) {
+        return 1;
     }
 
     using Clock = std::chrono::steady_clock;
@@ -211,22 +295,7 @@ int main(int argc, char** argv)
             break;
         }
         const auto begin = Clock::now();
-        window.clear(sf::Color(119, 119, 119, 255));
-        sf::RenderStates textured(sf::BlendAlpha);
-        textured.texture = &texture;
-        window.draw(map, textured);
-        for (const auto& s : sprites) {
-            window.draw(s);
-        }
-        for (const auto& s : shapes) {
-            window.draw(s);
-        }
-        for (const auto& l : lines) {
-            window.draw(l);
-        }
-        for (const auto& t : texts) {
-            window.draw(t);
-        }
+        scene.draw(window);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         window.display();
         const auto end = Clock::now();
@@ -248,11 +317,7 @@ int main(int argc, char** argv)
         }
     }
     if (o.frames > 0 && !times.empty()) {
-        std::sort(times.begin(), times.end());
-        const auto at = [&](double p) {
-            return times[static_cast<std::size_t>(p * static_cast<double>(times.size() - 1) + 0.5)];
-        };
-        std::printf("frames n=%zu median_ms=%.3f p99_ms=%.3f\n", times.size(), at(0.5), at(0.99));
+        printFrameTimes(std::move(times));
     }
     return 0;
 }

@@ -87,6 +87,7 @@ TEST(MapFile, LineEndingsBlankLinesAndStrayCharactersReadAsTheExample)
         std::string text;
     } cases[] = {
         {"CRLF", replaceAll(plain, "\n", "\r\n")},
+        {"lone CR", replaceAll(plain, "\n", "\r")},
         {"blank lines", replaceAll(plain, "#..#\n", "\n\n#..#\n\n")},
         {"spaces and tabs between keys", replaceAll(plain, "S..#", " S .\t.#")},
         {"text after the last row", replaceAll(plain, "#..E\n", "#..E\nE..E\nS\n")},

@@ -14,11 +14,11 @@ constexpr float kPi = 3.14159265f;
 // the two contact poses, 1 and 3 the passing poses, told apart by the sway.
 float stride(int frame)
 {
-    return std::cos(float(frame) * kPi / 2.f);
+    return std::cos(static_cast<float>(frame) * kPi / 2.f);
 }
 float sway(int frame)
 {
-    return std::sin(float(frame) * kPi / 2.f);
+    return std::sin(static_cast<float>(frame) * kPi / 2.f);
 }
 
 Part eye(Vec2 c, float r, Rgb colour, int group)
@@ -46,7 +46,7 @@ Figure beetle(int frame)
         for (int k = 0; k < 3; ++k) {
             const float phase = ((k % 2 == 0) == (side < 0)) ? s : -s;
             const Vec2 hip{side * 6.f, rows[k]};
-            const Vec2 foot{side * 12.5f, rows[k] + float(k - 1) * 4.f + phase * 3.f};
+            const Vec2 foot{side * 12.5f, rows[k] + static_cast<float>(k - 1) * 4.f + phase * 3.f};
             fig.parts.push_back(part(Shape::capsule(hip, foot, 1.1f), leg, 1.f));
         }
     }
@@ -73,11 +73,14 @@ Figure beetle(int frame)
     shell.gloss = 0.65f;
     shell.group = 4;
     shell.pattern = [](Rgb c, Vec2 p, float) {
-        if (std::fabs(p.x) < 0.7f && p.y > -7.5f)
+        if (std::fabs(p.x) < 0.7f && p.y > -7.5f) {
             return rgb(60, 30, 30);
-        for (const Vec2 spot : {Vec2{-4.5f, -1.f}, Vec2{4.5f, -1.f}, Vec2{-4.f, 7.f}, Vec2{4.f, 7.f}})
-            if (length(p - spot) < 1.9f)
+        }
+        for (const Vec2 spot : {Vec2{-4.5f, -1.f}, Vec2{4.5f, -1.f}, Vec2{-4.f, 7.f}, Vec2{4.f, 7.f}}) {
+            if (length(p - spot) < 1.9f) {
                 return rgb(50, 28, 28);
+            }
+        }
         return c;
     };
     fig.parts.push_back(shell);
@@ -108,10 +111,12 @@ Figure slime(int frame)
     blob.gloss = 0.8f;
     blob.pattern = [](Rgb c, Vec2 p, float depth) {
         // A lighter, clearer rim and a darker core give the jelly its depth.
-        if (depth < 2.f)
+        if (depth < 2.f) {
             return mix(c, rgb(255, 190, 230), 0.3f);
-        if (length(p - Vec2{2.f, 4.f}) < 3.5f)
+        }
+        if (length(p - Vec2{2.f, 4.f}) < 3.5f) {
             return c * 0.8f;
+        }
         return c;
     };
     fig.parts.push_back(blob);
@@ -169,8 +174,9 @@ Figure wolf(int frame)
     ruff.group = 3;
     ruff.pattern = [back](Rgb c, Vec2 p, float depth) {
         // Shaggy fur: a jagged rim on the ruff.
-        if (depth < 1.2f && int(std::floor(std::atan2(p.y + 5.f, p.x) * 4.f + 20.f)) % 2 == 0)
+        if (depth < 1.2f && static_cast<int>(std::floor(std::atan2(p.y + 5.f, p.x) * 4.f + 20.f)) % 2 == 0) {
             return c * 0.8f;
+        }
         return back(c, p, depth);
     };
     fig.parts.push_back(ruff);
@@ -204,7 +210,8 @@ Figure golem(int frame)
     const Rgb stone = rgb(124, 128, 142);
     const Rgb plate = rgb(82, 92, 118);
     const Pattern grain = [](Rgb c, Vec2 p, float) {
-        const float h = hashUnit(int(std::floor(p.x + 40.f)), int(std::floor(p.y + 40.f)), 61);
+        const float h =
+            hashUnit(static_cast<int>(std::floor(p.x + 40.f)), static_cast<int>(std::floor(p.y + 40.f)), 61);
         return h < 0.07f ? c * 0.82f : c;
     };
     for (float side : {-1.f, 1.f}) {
@@ -217,10 +224,12 @@ Figure golem(int frame)
     torso.pattern = [grain](Rgb c, Vec2 p, float depth) {
         Rgb out = grain(c, p, depth);
         // Moss on the back, a crack across the shoulders.
-        if (length(p - Vec2{-3.f, 6.f}) < 2.6f || length(p - Vec2{-0.5f, 7.f}) < 2.f)
+        if (length(p - Vec2{-3.f, 6.f}) < 2.6f || length(p - Vec2{-0.5f, 7.f}) < 2.f) {
             return rgb(92, 140, 72);
-        if (std::fabs(p.y - 0.4f * p.x - 2.f) < 0.5f && p.x > -1.f && p.x < 7.f)
+        }
+        if (std::fabs(p.y - 0.4f * p.x - 2.f) < 0.5f && p.x > -1.f && p.x < 7.f) {
             return out * 0.6f;
+        }
         return out;
     };
     fig.parts.push_back(torso);

@@ -73,7 +73,8 @@ float Shape::distance(Vec2 p) const
             centreX += v.x;
             centreY += v.y;
         }
-        const Vec2 c{centreX / float(points.size()), centreY / float(points.size())};
+        const Vec2 c{centreX / static_cast<float>(points.size()),
+                     centreY / static_cast<float>(points.size())};
         float d = -1e9f;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Vec2 v0 = points[i];
@@ -81,8 +82,9 @@ float Shape::distance(Vec2 p) const
             const Vec2 e = v1 - v0;
             Vec2 n{e.y, -e.x};
             n = n * (1.f / length(n));
-            if (dot(c - v0, n) > 0.f)
+            if (dot(c - v0, n) > 0.f) {
                 n = n * -1.f;
+            }
             d = std::max(d, dot(p - v0, n));
         }
         return d;
@@ -135,120 +137,181 @@ const Light kHalf = normalised(kLight.x, kLight.y, kLight.z + 1.f);
 // Few light levels, shadows shifted towards violet and lights towards warm: the pixel-art look.
 Rgb shade(Rgb base, float lum)
 {
-    if (lum > 0.82f)
+    if (lum > 0.82f) {
         return mix(base * 1.14f, rgb(255, 244, 200), 0.08f);
-    if (lum > 0.5f)
+    }
+    if (lum > 0.5f) {
         return base;
-    if (lum > 0.15f)
+    }
+    if (lum > 0.15f) {
         return mix(base * 0.8f, rgb(40, 30, 90), 0.08f);
+    }
     return mix(base * 0.62f, rgb(30, 20, 80), 0.15f);
+}
+
+// The figure over one w x h box, pixel by pixel: which part is on top (-1 for none), how deep
+// inside it the pixel lies, and its shaded colour.
+struct Raster
+{
+    Raster(int width, int height, Vec2 centreAt, int facingTo, const Figure& figure)
+        : w(width), h(height), centre(centreAt), facing(facingTo), fig(figure),
+          top(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), -1), depth(top.size(), 0.f),
+          colour(top.size())
+    {}
+
+    std::size_t index(int x, int y) const
+    {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
+    Vec2 frameAt(Vec2 screen, Vec2 lift) const
+    {
+        return toFrame(screen - centre - lift, facing) * (1.f / fig.scale);
+    }
+
+    int w;
+    int h;
+    Vec2 centre;
+    int facing;
+    const Figure& fig;
+    std::vector<int> top;
+    std::vector<float> depth;
+    std::vector<Rgb> colour;
+};
+
+// The four neighbours of a pixel: left, right, above, below.
+const int kNeighbourX[4] = {-1, 1, 0, 0};
+const int kNeighbourY[4] = {0, 0, -1, 1};
+
+// The last part in the list that covers each pixel is the one on top.
+void findTopParts(Raster& r)
+{
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
+            const Vec2 local = r.frameAt({x + 0.5f, y + 0.5f}, r.fig.lift);
+            for (std::size_t i = 0; i < r.fig.parts.size(); ++i) {
+                const float d = r.fig.parts[i].shape.distance(local);
+                if (d < 0.f) {
+                    r.top[r.index(x, y)] = static_cast<int>(i);
+                    r.depth[r.index(x, y)] = d;
+                }
+            }
+        }
+    }
+}
+
+// A bevelled part is lit by the slope of its distance field near the rim; glowing parts are not.
+Rgb lightPart(const Raster& r, const Part& p, Vec2 screen, float depth, Rgb c)
+{
+    auto sd = [&](float dx, float dy) {
+        return p.shape.distance(r.frameAt({screen.x + dx, screen.y + dy}, r.fig.lift));
+    };
+    float gx = sd(0.5f, 0.f) - sd(-0.5f, 0.f);
+    float gy = sd(0.f, 0.5f) - sd(0.f, -0.5f);
+    const float gl = std::sqrt(gx * gx + gy * gy);
+    if (gl > 0.f) {
+        gx /= gl;
+        gy /= gl;
+    }
+    const float t = std::clamp(1.f + depth / p.bevel, 0.f, 1.f);
+    const Light n = normalised(gx * t, gy * t, std::sqrt(std::max(0.f, 1.f - t * t)) + 1e-3f);
+    const float lum = n.x * kLight.x + n.y * kLight.y + n.z * kLight.z;
+    c = shade(c, lum);
+    if (p.gloss > 0.f && n.x * kHalf.x + n.y * kHalf.y + n.z * kHalf.z > 0.97f) {
+        c = mix(c, rgb(255, 255, 250), p.gloss);
+    }
+    return c;
+}
+
+void shadeParts(Raster& r)
+{
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
+            const std::size_t i = r.index(x, y);
+            if (r.top[i] < 0) {
+                continue;
+            }
+            const Part& p = r.fig.parts[static_cast<std::size_t>(r.top[i])];
+            const Vec2 screen{x + 0.5f, y + 0.5f};
+            const Vec2 local = r.frameAt(screen, r.fig.lift);
+            Rgb c = p.pattern ? p.pattern(p.colour, local, -r.depth[i]) : p.colour;
+            if (!p.glow) {
+                c = lightPart(r, p, screen, r.depth[i], c);
+            }
+            // The rim of a part lying over another part gets a dark seam, so parts read apart.
+            for (int k = 0; k < 4; ++k) {
+                const int nx = x + kNeighbourX[k];
+                const int ny = y + kNeighbourY[k];
+                if (!r.inside(nx, ny)) {
+                    continue;
+                }
+                const int other = r.top[r.index(nx, ny)];
+                if (other >= 0 && other < r.top[i] &&
+                    r.fig.parts[static_cast<std::size_t>(other)].group != p.group) {
+                    c = c * 0.72f;
+                    break;
+                }
+            }
+            r.colour[i] = c;
+        }
+    }
+}
+
+// An empty pixel beside the figure gets an outline darker than its darkest covered neighbour;
+// false when no neighbour is covered.
+bool outlineColour(const Raster& r, int x, int y, Rgb& out)
+{
+    bool edge = false;
+    Rgb darkest{255.f, 255.f, 255.f};
+    for (int k = 0; k < 4; ++k) {
+        const int nx = x + kNeighbourX[k];
+        const int ny = y + kNeighbourY[k];
+        if (!r.inside(nx, ny)) {
+            continue;
+        }
+        const std::size_t j = r.index(nx, ny);
+        if (r.top[j] >= 0) {
+            const Rgb c = r.colour[j];
+            if (!edge || c.r + c.g + c.b < darkest.r + darkest.g + darkest.b) {
+                darkest = c;
+            }
+            edge = true;
+        }
+    }
+    out = mix(darkest * 0.3f, rgb(20, 14, 30), 0.4f);
+    return edge;
+}
+
+void writePixels(const Raster& r, sf::Image& img, int ox, int oy)
+{
+    for (int y = 0; y < r.h; ++y) {
+        for (int x = 0; x < r.w; ++x) {
+            const std::size_t i = r.index(x, y);
+            if (r.top[i] >= 0) {
+                blendPixel(img, ox + x, oy + y, toColor(r.colour[i]));
+                continue;
+            }
+            Rgb outline;
+            if (r.fig.outline && outlineColour(r, x, y, outline)) {
+                blendPixel(img, ox + x, oy + y, toColor(outline));
+                continue;
+            }
+            if (r.fig.shadowAlpha > 0.f &&
+                r.fig.shadow.distance(r.frameAt({x + 0.5f, y + 0.5f}, r.fig.shadowOffset)) < 0.f) {
+                blendPixel(img, ox + x, oy + y, sf::Color(10, 14, 20, toByte(r.fig.shadowAlpha)));
+            }
+        }
+    }
 }
 
 }  // namespace
 
 void drawFigure(sf::Image& img, int ox, int oy, int w, int h, Vec2 centre, int facing, const Figure& fig)
 {
-    const std::size_t count = std::size_t(w) * std::size_t(h);
-    std::vector<int> top(count, -1);
-    std::vector<float> depth(count, 0.f);
-    std::vector<Rgb> colour(count);
-
-    auto frameAt = [&](Vec2 screen, Vec2 lift) {
-        return toFrame(screen - centre - lift, facing) * (1.f / fig.scale);
-    };
-    auto index = [w](int x, int y) {
-        return std::size_t(y) * std::size_t(w) + std::size_t(x);
-    };
-
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Vec2 local = frameAt({x + 0.5f, y + 0.5f}, fig.lift);
-            for (std::size_t i = 0; i < fig.parts.size(); ++i) {
-                const float d = fig.parts[i].shape.distance(local);
-                if (d < 0.f) {
-                    top[index(x, y)] = int(i);
-                    depth[index(x, y)] = d;
-                }
-            }
-        }
-    }
-
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = index(x, y);
-            if (top[i] < 0)
-                continue;
-            const Part& p = fig.parts[std::size_t(top[i])];
-            const Vec2 screen{x + 0.5f, y + 0.5f};
-            const Vec2 local = frameAt(screen, fig.lift);
-            Rgb c = p.pattern ? p.pattern(p.colour, local, -depth[i]) : p.colour;
-            if (!p.glow) {
-                auto sd = [&](float dx, float dy) {
-                    return p.shape.distance(frameAt({screen.x + dx, screen.y + dy}, fig.lift));
-                };
-                float gx = sd(0.5f, 0.f) - sd(-0.5f, 0.f);
-                float gy = sd(0.f, 0.5f) - sd(0.f, -0.5f);
-                const float gl = std::sqrt(gx * gx + gy * gy);
-                if (gl > 0.f) {
-                    gx /= gl;
-                    gy /= gl;
-                }
-                const float t = std::clamp(1.f + depth[i] / p.bevel, 0.f, 1.f);
-                const Light n = normalised(gx * t, gy * t, std::sqrt(std::max(0.f, 1.f - t * t)) + 1e-3f);
-                const float lum = n.x * kLight.x + n.y * kLight.y + n.z * kLight.z;
-                c = shade(c, lum);
-                if (p.gloss > 0.f && n.x * kHalf.x + n.y * kHalf.y + n.z * kHalf.z > 0.97f)
-                    c = mix(c, rgb(255, 255, 250), p.gloss);
-            }
-            // The rim of a part lying over another part gets a dark seam, so parts read apart.
-            const int nx[4] = {x - 1, x + 1, x, x};
-            const int ny[4] = {y, y, y - 1, y + 1};
-            for (int k = 0; k < 4; ++k) {
-                if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h)
-                    continue;
-                const int other = top[index(nx[k], ny[k])];
-                if (other >= 0 && other < top[i] && fig.parts[std::size_t(other)].group != p.group) {
-                    c = c * 0.72f;
-                    break;
-                }
-            }
-            colour[i] = c;
-        }
-    }
-
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const std::size_t i = index(x, y);
-            if (top[i] >= 0) {
-                blendPixel(img, ox + x, oy + y, toColor(colour[i]));
-                continue;
-            }
-            if (fig.outline) {
-                const int nx[4] = {x - 1, x + 1, x, x};
-                const int ny[4] = {y, y, y - 1, y + 1};
-                bool edge = false;
-                Rgb darkest{255.f, 255.f, 255.f};
-                for (int k = 0; k < 4; ++k) {
-                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h)
-                        continue;
-                    const std::size_t j = index(nx[k], ny[k]);
-                    if (top[j] >= 0) {
-                        const Rgb c = colour[j];
-                        if (!edge || c.r + c.g + c.b < darkest.r + darkest.g + darkest.b)
-                            darkest = c;
-                        edge = true;
-                    }
-                }
-                if (edge) {
-                    blendPixel(img, ox + x, oy + y, toColor(mix(darkest * 0.3f, rgb(20, 14, 30), 0.4f)));
-                    continue;
-                }
-            }
-            if (fig.shadowAlpha > 0.f &&
-                fig.shadow.distance(frameAt({x + 0.5f, y + 0.5f}, fig.shadowOffset)) < 0.f)
-                blendPixel(img, ox + x, oy + y, sf::Color(10, 14, 20, toByte(fig.shadowAlpha)));
-        }
-    }
+    Raster raster(w, h, centre, facing, fig);
+    findTopParts(raster);
+    shadeParts(raster);
+    writePixels(raster, img, ox, oy);
 }
 
 }  // namespace assetgen

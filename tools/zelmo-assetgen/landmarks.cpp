@@ -22,11 +22,13 @@ void draw(sf::Image& img, int ox, int oy, const Figure& fig)
 Pattern grain(std::uint32_t seed, float amount)
 {
     return [seed, amount](Rgb c, Vec2 p, float) {
-        const float h = hashUnit(int(std::floor(p.x)), int(std::floor(p.y)), seed);
-        if (h < 0.08f)
+        const float h = hashUnit(static_cast<int>(std::floor(p.x)), static_cast<int>(std::floor(p.y)), seed);
+        if (h < 0.08f) {
             return c * (1.f - amount);
-        if (h > 0.94f)
+        }
+        if (h > 0.94f) {
             return c * (1.f + amount);
+        }
         return c;
     };
 }
@@ -56,7 +58,7 @@ void paintRocks(sf::Image& img, int ox, int oy)
     int group = 0;
     for (const Rock& r : rocks) {
         Part p = part(Shape::ellipse(r.c, r.r), stone, std::min(r.r.x, r.r.y));
-        p.pattern = grain(41 + std::uint32_t(group), 0.1f);
+        p.pattern = grain(41 + static_cast<std::uint32_t>(group), 0.1f);
         p.group = group++;
         fig.parts.push_back(p);
     }
@@ -111,11 +113,13 @@ void paintPond(sf::Image& img, int ox, int oy)
     // Deeper water is darker; a few light ripple lines; the bank casts a shade on its top left.
     water.pattern = [](Rgb c, Vec2 p, float depth) {
         Rgb out = depth > 6.f ? c * 0.86f : c;
-        if (depth < 2.5f && p.x + p.y < 0.f)
+        if (depth < 2.5f && p.x + p.y < 0.f) {
             out = c * 0.72f;
+        }
         const float ripple = std::sin(p.x * 0.9f + p.y * 0.3f) + std::sin(p.y * 1.3f);
-        if (depth > 3.f && ripple > 1.82f)
+        if (depth > 3.f && ripple > 1.82f) {
             out = mix(c, rgb(200, 230, 250), 0.6f);
+        }
         return out;
     };
     fig.parts.push_back(water);
@@ -143,10 +147,12 @@ void paintEntrance(sf::Image& img, int ox, int oy)
         const float a = std::atan2(p.y, p.x);
         const float s = std::fmod(a / (2.f * kPi) * 3.f + r / 7.f + 10.f, 1.f);
         Rgb out = s < 0.33f ? rgb(52, 22, 78) : (s < 0.66f ? c : rgb(180, 110, 235));
-        if (r < 3.f)
+        if (r < 3.f) {
             out = rgb(232, 200, 255);
-        if (depth < 1.5f)
+        }
+        if (depth < 1.5f) {
             out = out * 0.7f;
+        }
         return out;
     };
     fig.parts.push_back(swirl);
@@ -190,9 +196,11 @@ void paintBase(sf::Image& img, int ox, int oy)
     const Rgb stone = rgb(160, 154, 146);
     // Battlements: alternating blocks along the top of the walls and turrets.
     const Pattern battlements = [](Rgb c, Vec2 p, float depth) {
-        if (depth < 2.5f)
-            return (int(std::floor(p.x + 40.f)) / 3 + int(std::floor(p.y + 40.f)) / 3) % 2 ? c * 1.08f
-                                                                                           : c * 0.82f;
+        if (depth < 2.5f) {
+            const int block =
+                static_cast<int>(std::floor(p.x + 40.f)) / 3 + static_cast<int>(std::floor(p.y + 40.f)) / 3;
+            return block % 2 ? c * 1.08f : c * 0.82f;
+        }
         return c;
     };
     Part walls = part(Shape::box(keep, {half, half}, 1.5f), stone, 2.f);
@@ -216,21 +224,24 @@ void paintBase(sf::Image& img, int ox, int oy)
         // A four-sided pyramid roof lit from the top left, with rows of slates.
         const Vec2 d = p - keep;
         Rgb face;
-        if (std::fabs(d.y) >= std::fabs(d.x))
+        if (std::fabs(d.y) >= std::fabs(d.x)) {
             face = d.y < 0.f ? c * 1.2f : c * 0.62f;
-        else
+        } else {
             face = d.x < 0.f ? c * 1.0f : c * 0.78f;
-        if (int(std::floor(depth)) % 3 == 2)
+        }
+        if (static_cast<int>(std::floor(depth)) % 3 == 2) {
             face = face * 0.85f;
-        if (std::fabs(std::fabs(d.x) - std::fabs(d.y)) < 0.7f)
+        }
+        if (std::fabs(std::fabs(d.x) - std::fabs(d.y)) < 0.7f) {
             face = face * 0.8f;
+        }
         return face;
     };
     fig.parts.push_back(roof);
     Part gate = part(Shape::box(keep + Vec2{-half, 0.f}, {2.5f, 5.5f}, 1.f), rgb(96, 60, 34), 1.5f);
     gate.group = group++;
     gate.pattern = [](Rgb c, Vec2 p, float) {
-        return int(std::floor(p.y + 40.f)) % 3 == 0 ? c * 0.7f : c;
+        return static_cast<int>(std::floor(p.y + 40.f)) % 3 == 0 ? c * 0.7f : c;
     };
     fig.parts.push_back(gate);
     Part pole = part(Shape::capsule(keep, keep + Vec2{0.f, -9.f}, 0.8f), rgb(90, 70, 50), 1.f);

@@ -7,9 +7,9 @@ namespace assetgen {
 std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
     std::uint32_t h = seed * 0x9E3779B9u;
-    h ^= std::uint32_t(x) * 0x85EBCA6Bu;
+    h ^= static_cast<std::uint32_t>(x) * 0x85EBCA6Bu;
     h = (h << 13) | (h >> 19);
-    h ^= std::uint32_t(y) * 0xC2B2AE35u;
+    h ^= static_cast<std::uint32_t>(y) * 0xC2B2AE35u;
     h ^= h >> 16;
     h *= 0x7FEB352Du;
     h ^= h >> 15;
@@ -20,18 +20,18 @@ std::uint32_t hash(std::int32_t x, std::int32_t y, std::uint32_t seed)
 
 float hashUnit(std::int32_t x, std::int32_t y, std::uint32_t seed)
 {
-    return float(hash(x, y, seed) >> 8) * (1.f / 16777216.f);
+    return static_cast<float>(hash(x, y, seed) >> 8) * (1.f / 16777216.f);
 }
 
 float tiledNoise(float x, float y, int cell, int period, std::uint32_t seed)
 {
     const int n = period / cell;
-    const float fx = x / float(cell);
-    const float fy = y / float(cell);
+    const float fx = x / static_cast<float>(cell);
+    const float fy = y / static_cast<float>(cell);
     const float ix = std::floor(fx);
     const float iy = std::floor(fy);
     auto wrap = [n](float i) {
-        return ((int(i) % n) + n) % n;
+        return ((static_cast<int>(i) % n) + n) % n;
     };
     const int x0 = wrap(ix), x1 = wrap(ix + 1.f);
     const int y0 = wrap(iy), y1 = wrap(iy + 1.f);

@@ -46,7 +46,7 @@ struct Rgb
 
 constexpr Rgb rgb(int r, int g, int b)
 {
-    return {float(r), float(g), float(b)};
+    return {static_cast<float>(r), static_cast<float>(g), static_cast<float>(b)};
 }
 inline Rgb operator*(Rgb c, float s)
 {
@@ -59,7 +59,7 @@ inline Rgb mix(Rgb a, Rgb b, float t)
 
 inline std::uint8_t toByte(float v)
 {
-    return std::uint8_t(std::clamp(std::lround(v), 0L, 255L));
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
 inline sf::Color toColor(Rgb c, std::uint8_t alpha = 255)
 {
@@ -73,11 +73,12 @@ inline Rgb fromColor(sf::Color c)
 // Source-over blending of one pixel, the way the game's renderer blends sprites onto the map.
 inline void blendPixel(sf::Image& img, int x, int y, sf::Color src)
 {
-    if (src.a == 0)
+    if (src.a == 0) {
         return;
-    const sf::Color dst = img.getPixel(unsigned(x), unsigned(y));
+    }
+    const sf::Color dst = img.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
     if (src.a == 255 || dst.a == 0) {
-        img.setPixel(unsigned(x), unsigned(y), src);
+        img.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y), src);
         return;
     }
     const float sa = src.a / 255.f;
@@ -86,7 +87,7 @@ inline void blendPixel(sf::Image& img, int x, int y, sf::Color src)
     auto channel = [&](std::uint8_t s, std::uint8_t d) {
         return (s * sa + d * da * (1.f - sa)) / oa;
     };
-    img.setPixel(unsigned(x), unsigned(y),
+    img.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
                  sf::Color(toByte(channel(src.r, dst.r)), toByte(channel(src.g, dst.g)),
                            toByte(channel(src.b, dst.b)), toByte(oa * 255.f)));
 }

@@ -10,7 +10,8 @@ namespace assetgen {
 sf::Image makeTileset()
 {
     sf::Image img;
-    img.create(unsigned(kTilesetColumns * kTileSize), unsigned(kTileSize), sf::Color::Transparent);
+    img.create(static_cast<unsigned>(kTilesetColumns * kTileSize), static_cast<unsigned>(kTileSize),
+               sf::Color::Transparent);
     auto ground = [&](int column, Road road) {
         paintGround(img, column * kTileSize, 0, road);
     };
@@ -50,8 +51,8 @@ sf::Image makeTileset()
 sf::Image makeEnemySet()
 {
     sf::Image img;
-    img.create(unsigned(kEnemyColumns * kEnemyTileWidth), unsigned(kEnemyRows * kEnemyTileHeight),
-               sf::Color::Transparent);
+    img.create(static_cast<unsigned>(kEnemyColumns * kEnemyTileWidth),
+               static_cast<unsigned>(kEnemyRows * kEnemyTileHeight), sf::Color::Transparent);
     using Maker = Figure (*)(int);
     const Maker makers[kEnemyKinds] = {beetle, slime, wolf, golem};
     for (int kind = 0; kind < kEnemyKinds; ++kind) {
@@ -60,8 +61,9 @@ sf::Image makeEnemySet()
             for (int facing = 0; facing < kFacings; ++facing) {
                 const int col = kEnemyBlocks[kind][0] + facing;
                 const int row = kEnemyBlocks[kind][1] + 1 + frame;
-                drawFigure(img, col * kEnemyTileWidth, row * kEnemyTileHeight, kEnemyTileWidth,
-                           kEnemyTileHeight, {float(kEnemyCentreX), float(kEnemyCentreY)}, facing, fig);
+                drawFigure(
+                    img, col * kEnemyTileWidth, row * kEnemyTileHeight, kEnemyTileWidth, kEnemyTileHeight,
+                    {static_cast<float>(kEnemyCentreX), static_cast<float>(kEnemyCentreY)}, facing, fig);
             }
         }
     }

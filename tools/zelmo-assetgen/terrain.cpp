@@ -30,12 +30,14 @@ Rgb toned(const Rgb (&tones)[4], float n, int x, int y, const float (&cuts)[3])
 {
     int level = 0;
     for (float cut : cuts) {
-        if (n > cut)
+        if (n > cut) {
             ++level;
+        }
     }
     for (int k = 0; k < 3; ++k) {
-        if (std::fabs(n - cuts[k]) < 0.018f && ((x + y) & 1))
+        if (std::fabs(n - cuts[k]) < 0.018f && ((x + y) & 1)) {
             level = n > cuts[k] ? k : k + 1;
+        }
     }
     return tones[level];
 }
@@ -44,29 +46,33 @@ Rgb grassAt(int x, int y)
 {
     // Small blotches only, from seeds whose rows and columns average out evenly: a tile-sized
     // pattern, or a darker band across the tile, would show the tile grid on the map.
-    const float n = 0.55f * tiledNoise(float(x), float(y), 8, kTileSize, kGrassSeed) +
-                    0.45f * tiledNoise(float(x), float(y), 4, kTileSize, kGrassSeed + 7919);
+    const float n =
+        0.55f * tiledNoise(static_cast<float>(x), static_cast<float>(y), 8, kTileSize, kGrassSeed) +
+        0.45f * tiledNoise(static_cast<float>(x), static_cast<float>(y), 4, kTileSize, kGrassSeed + 7919);
     Rgb c = toned(kGrassTones, n, x, y, {0.28f, 0.5f, 0.72f});
     // Short blades: a seed pixel and the one above it, wrapped so the pattern repeats per tile.
     const float seedHere = hashUnit(x, y, 13);
     const float seedBelow = hashUnit(x, wrap(y + 1), 13);
-    if (seedHere < 0.035f || seedBelow < 0.035f)
+    if (seedHere < 0.035f || seedBelow < 0.035f) {
         c = kBladeLight;
-    else if (seedHere > 0.975f || seedBelow > 0.975f)
+    } else if (seedHere > 0.975f || seedBelow > 0.975f) {
         c = kBladeDark;
+    }
     return c;
 }
 
 Rgb dirtAt(int x, int y)
 {
-    const float n = 0.6f * tiledNoise(float(x), float(y), 16, kTileSize, kDirtSeed) +
-                    0.4f * tiledNoise(float(x), float(y), 8, kTileSize, kDirtSeed + 7919);
+    const float n =
+        0.6f * tiledNoise(static_cast<float>(x), static_cast<float>(y), 16, kTileSize, kDirtSeed) +
+        0.4f * tiledNoise(static_cast<float>(x), static_cast<float>(y), 8, kTileSize, kDirtSeed + 7919);
     Rgb c = toned(kDirt, n, x, y, {0.18f, 0.42f, 0.74f});
     // Pebbles: a light pixel with a dark one below and to the right.
-    if (hashUnit(x, y, 23) < 0.018f)
+    if (hashUnit(x, y, 23) < 0.018f) {
         c = kDirt[3] * 1.08f;
-    else if (hashUnit(wrap(x - 1), wrap(y - 1), 23) < 0.018f)
+    } else if (hashUnit(wrap(x - 1), wrap(y - 1), 23) < 0.018f) {
         c = kDirt[0] * 0.9f;
+    }
     return c;
 }
 
@@ -106,20 +112,22 @@ void paintGround(sf::Image& img, int ox, int oy, Road road)
         for (int x = 0; x < kTileSize; ++x) {
             const float d = roadDistance(road, x + 0.5f, y + 0.5f);
             // The road's edge wobbles with noise of the pixel's place, so it matches across tiles.
-            const float wobble = (tiledNoise(float(x), float(y), 12, kTileSize, 31) - 0.5f) * 2.f;
+            const float wobble =
+                (tiledNoise(static_cast<float>(x), static_cast<float>(y), 12, kTileSize, 31) - 0.5f) * 2.f;
             const float e = d - (kRoadHalfWidth + wobble);
             Rgb c;
-            if (e < -2.f)
+            if (e < -2.f) {
                 c = dirtAt(x, y);
-            else if (e < -1.f)
+            } else if (e < -1.f) {
                 c = kDirt[0];
-            else if (e < 0.f)
+            } else if (e < 0.f) {
                 c = kDirtRim;
-            else if (e < 1.f)
+            } else if (e < 1.f) {
                 c = grassAt(x, y) * 0.86f;
-            else
+            } else {
                 c = grassAt(x, y);
-            img.setPixel(unsigned(ox + x), unsigned(oy + y), toColor(c));
+            }
+            img.setPixel(static_cast<unsigned>(ox + x), static_cast<unsigned>(oy + y), toColor(c));
         }
     }
 }
@@ -138,10 +146,14 @@ void paintFlowers(sf::Image& img, int ox, int oy)
     for (const Flower& f : flowers) {
         const int dx[5] = {0, -1, 1, 0, 0};
         const int dy[5] = {0, 0, 0, -1, 1};
-        img.setPixel(unsigned(ox + f.x + 1), unsigned(oy + f.y + 1), toColor(kBladeDark));
-        for (int k = 1; k < 5; ++k)
-            img.setPixel(unsigned(ox + f.x + dx[k]), unsigned(oy + f.y + dy[k]), toColor(f.petal));
-        img.setPixel(unsigned(ox + f.x), unsigned(oy + f.y), toColor(rgb(240, 170, 40)));
+        img.setPixel(static_cast<unsigned>(ox + f.x + 1), static_cast<unsigned>(oy + f.y + 1),
+                     toColor(kBladeDark));
+        for (int k = 1; k < 5; ++k) {
+            img.setPixel(static_cast<unsigned>(ox + f.x + dx[k]), static_cast<unsigned>(oy + f.y + dy[k]),
+                         toColor(f.petal));
+        }
+        img.setPixel(static_cast<unsigned>(ox + f.x), static_cast<unsigned>(oy + f.y),
+                     toColor(rgb(240, 170, 40)));
     }
 }
 
@@ -153,15 +165,16 @@ void paintTufts(sf::Image& img, int ox, int oy)
     for (const auto& t : tufts) {
         // A small fan of blades: dark at the root, bright at the tips, with a shadow to the right.
         const int blades[][2] = {{-4, -3}, {-2, -5}, {0, -6}, {2, -5}, {4, -3}};
-        img.setPixel(unsigned(ox + t[0] + 1), unsigned(oy + t[1] + 1), toColor(kBladeDark * 0.8f));
+        img.setPixel(static_cast<unsigned>(ox + t[0] + 1), static_cast<unsigned>(oy + t[1] + 1),
+                     toColor(kBladeDark * 0.8f));
         for (const auto& b : blades) {
             const int steps = std::max(std::abs(b[0]), std::abs(b[1]));
             for (int s = 0; s <= steps; ++s) {
                 const int px = t[0] + b[0] * s / steps;
                 const int py = t[1] + b[1] * s / steps;
-                const float along = float(s) / float(steps);
+                const float along = static_cast<float>(s) / static_cast<float>(steps);
                 const Rgb c = along > 0.7f ? tip : (along > 0.3f ? kBladeLight * 0.9f : root);
-                img.setPixel(unsigned(ox + px), unsigned(oy + py), toColor(c));
+                img.setPixel(static_cast<unsigned>(ox + px), static_cast<unsigned>(oy + py), toColor(c));
             }
         }
     }

@@ -32,10 +32,11 @@ Pattern bolts(float radius, int count, float size)
 {
     return [=](Rgb c, Vec2 p, float) {
         for (int k = 0; k < count; ++k) {
-            const float a = (float(k) + 0.5f) * 2.f * kPi / float(count);
+            const float a = (static_cast<float>(k) + 0.5f) * 2.f * kPi / static_cast<float>(count);
             const Vec2 b{std::cos(a) * radius, std::sin(a) * radius};
-            if (length(p - b) < size)
+            if (length(p - b) < size) {
                 return c * 0.6f;
+            }
         }
         return c;
     };
@@ -45,7 +46,7 @@ std::vector<Vec2> regular(int sides, float radius, float turn)
 {
     std::vector<Vec2> pts;
     for (int k = 0; k < sides; ++k) {
-        const float a = turn + float(k) * 2.f * kPi / float(sides);
+        const float a = turn + static_cast<float>(k) * 2.f * kPi / static_cast<float>(sides);
         pts.push_back({std::cos(a) * radius, std::sin(a) * radius});
     }
     return pts;
@@ -93,7 +94,7 @@ void paintChainLaser(sf::Image& img, int ox, int oy)
     fig.parts.push_back(base);
     int group = 1;
     for (int k = 0; k < 3; ++k) {
-        const float a = -kPi / 2.f + float(k) * 2.f * kPi / 3.f;
+        const float a = -kPi / 2.f + static_cast<float>(k) * 2.f * kPi / 3.f;
         const Vec2 c{std::cos(a) * 11.f, std::sin(a) * 11.f};
         Part arc = part(Shape::capsule({0.f, 0.f}, c, 0.8f), rgb(150, 220, 255));
         arc.glow = true;
@@ -109,7 +110,7 @@ void paintChainLaser(sf::Image& img, int ox, int oy)
     coil.group = group++;
     coil.pattern = [](Rgb c, Vec2 p, float) {
         const float r = length(p);
-        return (r > 3.f && int(std::floor(r * 1.4f)) % 2 == 0) ? c * 0.75f : c;
+        return (r > 3.f && static_cast<int>(std::floor(r * 1.4f)) % 2 == 0) ? c * 0.75f : c;
     };
     fig.parts.push_back(coil);
     fig.parts.push_back(glowing(Shape::circle({0.f, 0.f}, 2.6f), rgb(130, 210, 255), group++));
@@ -130,8 +131,9 @@ void paintSlowTower(sf::Image& img, int ox, int oy)
         // A ring of faint runes around the crystal.
         const float r = length(p);
         const float a = std::atan2(p.y, p.x);
-        if (r > 8.f && r < 9.6f && std::fmod(a + 4.f * kPi, kPi / 4.f) < 0.35f)
+        if (r > 8.f && r < 9.6f && std::fmod(a + 4.f * kPi, kPi / 4.f) < 0.35f) {
             return rgb(132, 90, 190);
+        }
         return c;
     };
     fig.parts.push_back(well);
@@ -156,10 +158,13 @@ void paintSplashTower(sf::Image& img, int ox, int oy)
     fig.shadowAlpha = 80.f;
     Part base = part(Shape::box({0.f, 0.f}, {16.5f, 16.5f}, 3.f), rgb(150, 150, 148), 3.f);
     base.pattern = [](Rgb c, Vec2 p, float) {
-        for (float sx : {-12.5f, 12.5f})
-            for (float sy : {-12.5f, 12.5f})
-                if (length(p - Vec2{sx, sy}) < 1.5f)
+        for (float sx : {-12.5f, 12.5f}) {
+            for (float sy : {-12.5f, 12.5f}) {
+                if (length(p - Vec2{sx, sy}) < 1.5f) {
                     return c * 0.55f;
+                }
+            }
+        }
         return c;
     };
     fig.parts.push_back(base);

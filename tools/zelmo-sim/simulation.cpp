@@ -32,7 +32,8 @@ using zelmo::cmn::Map;
 const std::uint64_t kBaseSteps = 60 * Game::kStepsPerSecond;
 const std::uint64_t kStepsPerTile = 4 * Game::kStepsPerSecond;
 
-void fail(const std::string& message)
+// Says on standard error why the run cannot go on; the caller returns the failure.
+void printError(const std::string& message)
 {
     std::fflush(stdout);
     std::fprintf(stderr, "zelmo-sim: %s\n", message.c_str());
@@ -60,7 +61,7 @@ bool preloadMap(ResManager& manager, const std::string& path, const std::string&
         manager.loadFromMemory<Map>(Game::kMapPath, std::vector<char>(text.begin(), text.end()));
     sf::err().rdbuf(errors);
     if (!loaded) {
-        fail("map " + path + " is not a valid map file");
+        printError("map " + path + " is not a valid map file");
         return false;
     }
     return true;
@@ -172,8 +173,8 @@ bool play(Game& game, const std::vector<PlanAction>& plan, int waves)
         std::uint64_t steps = 0;
         while (!game.canStartWave() && !game.isGameOver()) {
             if (steps == stepLimit) {
-                fail("wave " + std::to_string(wave) + " did not end within " + std::to_string(stepLimit) +
-                     " steps");
+                printError("wave " + std::to_string(wave) + " did not end within " +
+                           std::to_string(stepLimit) + " steps");
                 return false;
             }
             game.update(Game::kStep);
@@ -204,8 +205,8 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
     {
         vek::cmn::Archive archive;
         if (!archive.openExisting(settings.package, true)) {
-            fail("cannot read package " + settings.package + ": " +
-                 vek::cmn::Archive::describe(archive.lastError()));
+            printError("cannot read package " + settings.package + ": " +
+                       vek::cmn::Archive::describe(archive.lastError()));
             return kError;
         }
         columns = tilesetColumns(archive);
@@ -240,9 +241,9 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
 
     Game game;
     if (!game.newGame()) {
-        fail(settings.map.empty()
-                 ? "no map " + std::string(Game::kMapPath) + " in package " + settings.package
-                 : "map " + settings.map + " could not be used");
+        printError(settings.map.empty()
+                       ? "no map " + std::string(Game::kMapPath) + " in package " + settings.package
+                       : "map " + settings.map + " could not be used");
         return kError;
     }
     return play(game, plan, settings.waves) ? kOk : kError;

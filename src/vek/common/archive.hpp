@@ -112,7 +112,6 @@ public:
 
     bool isOpen() const { return m_file.is_open(); }
     bool isDirty() const { return m_dirty; }
-    bool isReadOnly() const { return m_readOnly; }
     const std::string& path() const { return m_path; }
     std::uint64_t dataStart() const { return m_dataStart; }
     const std::vector<ArchiveEntry>& entries() const { return m_entries; }

@@ -112,56 +112,86 @@ bool PackageLoader::load(const std::string& path, std::vector<std::string> stack
 
     // The document owns the res elements handed to the loaders below.
     TiXmlDocument meta;
-    std::map<std::string, const TiXmlElement*> described;
-    std::vector<char> metaBytes;
-    if (archive.get(kMetaName, metaBytes)) {
-        if (!parseXmlText(meta, std::string(metaBytes.begin(), metaBytes.end()), kMaxMetaStartTags)) {
-            m_log.error(L"Invalid package meta");
+    const TiXmlElement* description = nullptr;
+    if (!readMeta(archive, meta, description)) {
+        return false;
+    }
+    Described described;
+    if (description != nullptr) {
+        if (!loadRequired(*description, stack)) {
             return false;
         }
-        const TiXmlElement* root = meta.FirstChildElement("VEK");
-        const TiXmlElement* description = root ? root->FirstChildElement("PackageMeta") : nullptr;
-        if (description != nullptr) {
-            for (const TiXmlElement* e = description->FirstChildElement("extern"); e != nullptr;
-                 e = e->NextSiblingElement("extern")) {
-                const char* package = e->Attribute("package");
-                if (package == nullptr) {
-                    continue;
-                }
-                const std::string required(package);
-                m_log.info(L"extern package: " + toWide(required));
-                // The stack holds each package by file name and by the path it was reached
-                // under, so a cycle through paths with directories ends as well.
-                if (std::find(stack.begin(), stack.end(), required) != stack.end()) {
-                    m_log.error(L"Cyclic package dependencies.");
-                    return false;
-                }
-                if (!isSafeExternPath(required) || !load(required, stack, true)) {
-                    m_log.error(L"Failed to load required package \"" + toWide(required) + L"\".");
-                    return false;
-                }
-            }
+        members = describeMembers(*description, members, described);
+    }
+    loadMembers(archive, members, described);
+    return true;
+}
 
-            std::vector<Edge> edges;
-            for (const TiXmlElement* e = description->FirstChildElement("res"); e != nullptr;
-                 e = e->NextSiblingElement("res")) {
-                const char* file = e->Attribute("file");
-                if (file == nullptr) {
-                    continue;
-                }
-                described[file] = e;
-                if (const char* deps = e->Attribute("deps")) {
-                    for (const std::string& dependency : split(std::string(deps), '|')) {
-                        if (!dependency.empty()) {
-                            edges.emplace_back(dependency, file);
-                        }
-                    }
-                }
-            }
-            members = orderByDependencies(members, edges);
+bool PackageLoader::readMeta(Archive& archive, TiXmlDocument& meta, const TiXmlElement*& description)
+{
+    std::vector<char> metaBytes;
+    if (!archive.get(kMetaName, metaBytes)) {
+        return true;
+    }
+    if (!parseXmlText(meta, std::string(metaBytes.begin(), metaBytes.end()), kMaxMetaStartTags)) {
+        m_log.error(L"Invalid package meta");
+        return false;
+    }
+    const TiXmlElement* root = meta.FirstChildElement("VEK");
+    description = root ? root->FirstChildElement("PackageMeta") : nullptr;
+    return true;
+}
+
+bool PackageLoader::loadRequired(const TiXmlElement& description, const std::vector<std::string>& stack)
+{
+    for (const TiXmlElement* e = description.FirstChildElement("extern"); e != nullptr;
+         e = e->NextSiblingElement("extern")) {
+        const char* package = e->Attribute("package");
+        if (package == nullptr) {
+            continue;
+        }
+        const std::string required(package);
+        m_log.info(L"extern package: " + toWide(required));
+        // The stack holds each package by file name and by the path it was reached under, so a
+        // cycle through paths with directories ends as well.
+        if (std::find(stack.begin(), stack.end(), required) != stack.end()) {
+            m_log.error(L"Cyclic package dependencies.");
+            return false;
+        }
+        if (!isSafeExternPath(required) || !load(required, stack, true)) {
+            m_log.error(L"Failed to load required package \"" + toWide(required) + L"\".");
+            return false;
         }
     }
+    return true;
+}
 
+std::vector<std::string> PackageLoader::describeMembers(const TiXmlElement& description,
+                                                        const std::vector<std::string>& members,
+                                                        Described& described)
+{
+    std::vector<Edge> edges;
+    for (const TiXmlElement* e = description.FirstChildElement("res"); e != nullptr;
+         e = e->NextSiblingElement("res")) {
+        const char* file = e->Attribute("file");
+        if (file == nullptr) {
+            continue;
+        }
+        described[file] = e;
+        if (const char* deps = e->Attribute("deps")) {
+            for (const std::string& dependency : split(std::string(deps), '|')) {
+                if (!dependency.empty()) {
+                    edges.emplace_back(dependency, file);
+                }
+            }
+        }
+    }
+    return orderByDependencies(members, edges);
+}
+
+void PackageLoader::loadMembers(Archive& archive, const std::vector<std::string>& members,
+                                const Described& described)
+{
     std::vector<char> bytes;
     for (const std::string& member : members) {
         const std::string extension = upperAscii(fileExtension(member));
@@ -179,7 +209,6 @@ bool PackageLoader::load(const std::string& path, std::vector<std::string> stack
         loader->load(m_manager, member, std::move(bytes), found == described.end() ? nullptr : found->second);
         bytes = std::vector<char>();
     }
-    return true;
 }
 
 }  // namespace vek::cmn

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
+class TiXmlDocument;
+class TiXmlElement;
+
 namespace vek::cmn {
 
+class Archive;
 class LogChannel;
 class ResManager;
 
@@ -38,8 +43,22 @@ public:
     static bool isSafeExternPath(const std::string& path);
 
 private:
+    // Members by name with their res element of the package's meta.xml.
+    using Described = std::map<std::string, const TiXmlElement*>;
+
     // stack: the packages being loaded, outermost first, each by file name and by path.
     bool load(const std::string& path, std::vector<std::string> stack, bool required);
+    // Parses the package's meta.xml into meta, if there is one, and points description at its
+    // PackageMeta element (null without one). False for a meta.xml that does not parse.
+    bool readMeta(Archive& archive, TiXmlDocument& meta, const TiXmlElement*& description);
+    // Loads every package the extern elements name, in order; false at the first that fails.
+    bool loadRequired(const TiXmlElement& description, const std::vector<std::string>& stack);
+    // Fills described from the res elements and returns members in dependency order.
+    static std::vector<std::string> describeMembers(const TiXmlElement& description,
+                                                    const std::vector<std::string>& members,
+                                                    Described& described);
+    // Hands each member to the loader of its extension; a member that cannot be had is skipped.
+    void loadMembers(Archive& archive, const std::vector<std::string>& members, const Described& described);
 
     ResManager& m_manager;
     LogChannel& m_log;

@@ -103,13 +103,10 @@ sf::VertexArray CircularSector::emptyFan() const
 
 void CircularSector::draw(vek::gui::DrawContext& context) const
 {
-    // Sectors are laid out anew for every frame; the vertices go through storage that each
-    // drawing thread keeps, so drawing allocates nothing once it has grown.
-    thread_local std::vector<sf::Vertex> fan;
     for (const bool filled : {true, false}) {
-        writeFan(filled, fan);
-        if (!fan.empty()) {
-            context.draw(fan.data(), fan.size(), sf::TriangleFan, sf::RenderStates(sf::BlendAlpha));
+        writeFan(filled, m_fan);
+        if (!m_fan.empty()) {
+            context.draw(m_fan.data(), m_fan.size(), sf::TriangleFan, sf::RenderStates(sf::BlendAlpha));
         }
     }
 }

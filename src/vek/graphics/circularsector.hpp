@@ -60,6 +60,9 @@ private:
     sf::Color m_emptyCenterColor = sf::Color::Transparent;
     float m_radius = 100;
     int m_pointCount = 20;
+    // The fans are laid out anew for every draw into this kept storage, so that drawing
+    // allocates nothing once it has grown.
+    mutable std::vector<sf::Vertex> m_fan;
 };
 
 }  // namespace vek::gfx

@@ -41,7 +41,6 @@ public:
     // Played through the audio engine on every click, before the handlers run; empty plays
     // nothing.
     void setClickSound(const std::string& name) { m_clickSound = name; }
-    const std::string& getClickSound() const { return m_clickSound; }
     // Not owned; null removes the icon.
     void setIcon(const sf::Texture* icon) { m_icon = icon; }
 

@@ -32,7 +32,6 @@ public:
     void setCaption(const std::wstring& caption) { m_caption = caption; }
     const std::wstring& getCaption() const { return m_caption; }
     void setAlignment(Alignment alignment) { m_alignment = alignment; }
-    Alignment getAlignment() const { return m_alignment; }
 
     StyleProperty<sf::Font>& font() { return m_font; }
     StyleProperty<unsigned>& characterSize() { return m_characterSize; }

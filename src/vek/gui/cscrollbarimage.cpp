@@ -139,7 +139,7 @@ void CScrollbarImage::scrollToEnd()
     sync();
 }
 
-void CScrollbarImage::sync()
+void CScrollbarImage::clampWindow()
 {
     // A window longer than the range ends up starting at min and reaching past max.
     if (m_end > m_max) {
@@ -150,6 +150,11 @@ void CScrollbarImage::sync()
         m_pos = m_min;
         m_end = m_min + m_page;
     }
+}
+
+void CScrollbarImage::sync()
+{
+    clampWindow();
     const double range = m_max - m_min;
     if (range <= 0) {
         return;
@@ -171,14 +176,7 @@ void CScrollbarImage::positionFromThumb()
     }
     m_pos = (range - m_page) * t + m_min;
     m_end = m_pos + m_page;
-    if (m_end > m_max) {
-        m_end = m_max;
-        m_pos = m_max - m_page;
-    }
-    if (m_min > m_pos) {
-        m_pos = m_min;
-        m_end = m_min + m_page;
-    }
+    clampWindow();
 }
 
 void CScrollbarImage::onShow()

@@ -39,7 +39,6 @@ public:
     double getPos() const { return m_pos; }
     double getEnd() const { return m_end; }
     double getPage() const { return m_page; }
-    double getMin() const { return m_min; }
     double getMax() const { return m_max; }
     double getMaxPos() const { return m_max - m_page; }
 
@@ -70,6 +69,8 @@ public:
 
 private:
     int& thumbPosRef() { return m_vertical ? m_vThumbPos : m_hThumbPos; }
+    // Moves the window inside [min, max]; one longer than the range starts at min.
+    void clampWindow();
     void positionFromThumb();
     void autoRepeat(const MouseState& mouse, CButtonImage& back, CButtonImage& forward);
     void step(std::int64_t elapsedMs, CButtonImage& back, CButtonImage& forward);

@@ -151,6 +151,9 @@ private:
     std::shared_ptr<vek::gui::CButton> m_sellButton;
     std::shared_ptr<vek::gui::CButton> m_upgradeButton;
     std::shared_ptr<CustomTextView> m_infoView;
+    // Set by the upgrade handler, read and cleared by the draw pass: today both on the main
+    // thread under the game lock, so the lock alone would do. It stays one of the screen's
+    // atomic flags so that anything may ask for a rebuild without taking the game lock.
     std::atomic<bool> m_sidebarDirty{false};
     SidePanel m_sidePanel;
 

@@ -91,7 +91,8 @@ std::string normaliseLineBreaks(const std::string& bytes)
 
 }  // namespace
 
-// Both loaders read the bytes themselves and hand TinyXML a checked, padded copy: its own
+// Both loaders read the bytes themselves and hand TinyXML a checked, padded copy with the line
+// breaks normalised, so a map reads the same from a file and from a package: TinyXML's own
 // LoadFile would parse the unpadded file buffer.
 bool Map::loadFromFile(const std::string& path)
 {
@@ -112,8 +113,8 @@ bool Map::loadFromMemory(const void* data, std::size_t size)
         return false;
     }
     TiXmlDocument document;
-    const std::string text = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
-    if (!parseSafely(document, text)) {
+    const std::string bytes = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
+    if (!parseSafely(document, normaliseLineBreaks(bytes))) {
         return false;
     }
     return readFromXml(document);
@@ -129,9 +130,7 @@ void Map::clear()
 
 bool Map::readFromXml(const TiXmlDocument& document)
 {
-    m_starts.clear();
-    m_ends.clear();
-    m_tiles.clear();
+    clear();
 
     const TiXmlElement* root = document.FirstChildElement(kRootElement);
     const TiXmlElement* types = root ? root->FirstChildElement("types") : nullptr;
@@ -161,7 +160,6 @@ bool Map::readFromXml(const TiXmlDocument& document)
     tileset->load(kTilesetPath, kTileSize, kTileSize);
     m_tileset = tileset;
     setTileset(tileset);
-    m_map2d.clear();
     resize(static_cast<std::size_t>(width), static_cast<std::size_t>(height));
     vek::core::multidimResize(m_tiles, {static_cast<std::size_t>(width), static_cast<std::size_t>(height)});
 

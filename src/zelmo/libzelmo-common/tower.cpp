@@ -7,9 +7,6 @@
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
-#include <SFML/Graphics/CircleShape.hpp>
-#include <SFML/Graphics/RectangleShape.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -97,8 +94,7 @@ void Tower::drawEffects(vek::gui::DrawContext&) const {}
 
 void Tower::drawSelection(vek::gui::DrawContext& context) const
 {
-    // Kept from frame to frame, so that drawing it allocates nothing.
-    thread_local sf::RectangleShape frame;
+    sf::RectangleShape& frame = m_selectionFrame;
     frame.setSize({kFrameSide, kFrameSide});
     frame.setPosition(m_x - kFrameSide / 2.0f, m_y - kFrameSide / 2.0f);
     frame.setFillColor(sf::Color::Transparent);
@@ -110,7 +106,7 @@ void Tower::drawSelection(vek::gui::DrawContext& context) const
 void Tower::drawRange(vek::gui::DrawContext& context) const
 {
     const auto radius = static_cast<float>(m_range);
-    thread_local sf::CircleShape circle;
+    sf::CircleShape& circle = m_rangeCircle;
     circle.setPointCount(30);
     circle.setRadius(radius);
     circle.setOrigin(radius, radius);

@@ -3,6 +3,7 @@
 #include "plov/libplov-common/tileset.hpp"
 
 #include "zelmo/libzelmo-common/towerkind.hpp"
+#include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Text.hpp>
 
@@ -101,11 +102,13 @@ protected:
 private:
     void drawLevelLabel(vek::gui::DrawContext& context) const;
 
-    // The level label, rebuilt only when the level has changed since it was last drawn.
+    // Shapes kept from frame to frame, so that drawing reuses their storage. The level label is
+    // rebuilt only when the level has changed since it was last drawn.
     mutable sf::Text m_label;
     mutable int m_labelLevel = 0;
-    // The label's background, kept so that drawing reuses its storage.
     mutable sf::RectangleShape m_labelBack;
+    mutable sf::RectangleShape m_selectionFrame;
+    mutable sf::CircleShape m_rangeCircle;
 };
 
 }  // namespace zelmo::cmn

@@ -60,6 +60,13 @@ void TowerSlow::update(float dt, Game& game)
 
 vek::gfx::CircularSector TowerSlow::wedge() const
 {
+    vek::gfx::CircularSector sector;
+    shapeWedge(sector);
+    return sector;
+}
+
+void TowerSlow::shapeWedge(vek::gfx::CircularSector& sector) const
+{
     // Half the wedge's angle: 0.26 rad at the shot, shrinking to nothing over half a second.
     const double f = m_effectTimer * 0.52;
     // Angle towards the aim point, counter-clockwise on screen (y points down).
@@ -73,7 +80,6 @@ vek::gfx::CircularSector TowerSlow::wedge() const
     } else if (dy < 0.0f) {
         a = -kPi / 2;
     }
-    vek::gfx::CircularSector sector;
     sector.setPosition(m_x, m_y);
     sector.setRadius(std::sqrt(dx * dx + dy * dy) + 10.0f);
     sector.setStartAngle(static_cast<float>(a + f));
@@ -83,13 +89,13 @@ vek::gfx::CircularSector TowerSlow::wedge() const
     sector.setEmptyCenterColor(sf::Color::Transparent);
     sector.setPointCount(20);
     sector.setPercent(static_cast<float>(f / kPi));
-    return sector;
 }
 
 void TowerSlow::drawEffects(vek::gui::DrawContext& context) const
 {
     if (m_effectTimer > 0.0) {
-        wedge().draw(context);
+        shapeWedge(m_wedge);
+        m_wedge.draw(context);
     }
 }
 

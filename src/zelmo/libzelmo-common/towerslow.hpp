@@ -28,10 +28,15 @@ public:
     float aimY() const { return m_aimY; }
 
 private:
+    // Sets every figure of sector to the wedge of the moment.
+    void shapeWedge(vek::gfx::CircularSector& sector) const;
+
     double m_effectTimer = 0.0;
     std::weak_ptr<Enemy> m_lastTarget;
     float m_aimX = 0.0f;
     float m_aimY = 0.0f;
+    // The wedge drawn every frame, reshaped in place so that its fan storage is reused.
+    mutable vek::gfx::CircularSector m_wedge;
 };
 
 }  // namespace zelmo::cmn

@@ -61,10 +61,8 @@ void TowerSplash::drawEffects(vek::gui::DrawContext& context) const
     if (m_explosionTimer <= 0.0) {
         return;
     }
-    // Kept from frame to frame, so that drawing an explosion allocates nothing.
-    thread_local sf::CircleShape ring;
-    explosionRing(ring);
-    context.draw(ring);
+    explosionRing(m_ring);
+    context.draw(m_ring);
     const std::array<sf::Vertex, 2> line = shotLine();
     context.draw(line.data(), line.size(), sf::Lines, sf::RenderStates::Default);
 }

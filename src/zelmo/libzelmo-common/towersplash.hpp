@@ -39,6 +39,8 @@ private:
     float m_impactY = 0.0f;
     float m_splashFactor = 0.7f;
     double m_explosionTimer = 0.0;
+    // Kept from frame to frame, so that drawing an explosion reuses its storage.
+    mutable sf::CircleShape m_ring;
 };
 
 }  // namespace zelmo::cmn
