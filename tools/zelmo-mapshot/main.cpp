@@ -6,6 +6,7 @@
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/wrp/display.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -49,6 +50,11 @@ int main(int argc, char** argv)
     if (argc != 2) {
         std::fprintf(stderr, "usage: zelmo-mapshot OUT.png\n");
         return 2;
+    }
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zelmo-mapshot: %s\n", noDisplay.c_str());
+        return 1;
     }
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings(vek::core::acquire);
     settings->setFileLogging(false);

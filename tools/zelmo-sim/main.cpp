@@ -4,6 +4,7 @@
 #include "plan.hpp"
 #include "simulation.hpp"
 #include "vek/common/wholefile.hpp"
+#include "vek/wrp/display.hpp"
 
 #include <cstdio>
 #include <string>
@@ -39,9 +40,9 @@ const char* const kUsageText =
     "(S steps of 1/60 s, K kills of the towers standing); last\n"
     "  {\"event\":\"end\",\"waves\":W,\"lives\":L,\"cash\":C}\n"
     "\n"
-    "Exit status: 0 success; 1 missing package, unusable map or a wave that never ends;\n"
-    "2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read plan FILE\") or has\n"
-    "a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
+    "Exit status: 0 success; 1 no X display, missing package, unusable map or a wave that never\n"
+    "ends; 2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read plan FILE\") or\n"
+    "has a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
 
 int usageError(const std::string& problem)
 {
@@ -111,6 +112,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zelmo-sim: plan line %d: %s\n", error.line, error.reason.c_str());
             return zelmosim::kUsage;
         }
+    }
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zelmo-sim: %s\n", noDisplay.c_str());
+        return zelmosim::kError;
     }
     return zelmosim::simulate(settings, plan);
 }

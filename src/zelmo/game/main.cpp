@@ -2,10 +2,12 @@
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -18,7 +20,6 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
-#include <locale>
 #include <string>
 
 #if defined(_WIN32)
@@ -35,7 +36,7 @@ ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 
 namespace {
 
-const char* const kWindowTitle = "Zelmo - gra zespolu Zelmo Team";
+const wchar_t* const kWindowTitle = L"Zelmo - gra zespołu Zelmo Team";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
 constexpr unsigned kTextSize = 14;
@@ -68,14 +69,21 @@ int main(int, char**)
     // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
     // reverse order: the window, then the resources, then the logger.
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+    // The package's pictures already need the display.
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        reportFatal(vek::cmn::toWide(noDisplay));
+        return 1;
+    }
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->loadPackage(kPackage);
 
-    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
+    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), vek::cmn::toSfString(kWindowTitle),
                             sf::Style::Default, sf::ContextSettings());
+    vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
 
     // Without its font the game can show nothing. The font may be missing or damaged, in the
     // package or as a loose file, so the message names both places without guessing which.
