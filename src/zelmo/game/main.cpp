@@ -9,6 +9,7 @@
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -81,9 +82,15 @@ int main(int, char**)
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->loadPackage(kPackage);
 
+<<<<<<< HEAD
     sf::RenderWindow window(sf::VideoMode(1280, 768, 32), vek::cmn::toSfString(kWindowTitle),
                             sf::Style::Default, sf::ContextSettings());
     vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
+=======
+    sf::RenderWindow window(
+        sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
+        sf::String(kWindowTitle, std::locale()), sf::Style::Default, sf::ContextSettings());
+>>>>>>> main
 
     // Without its font the game can show nothing. The font may be missing or damaged, in the
     // package or as a loose file, so the message names both places without guessing which.
