@@ -82,15 +82,10 @@ int main(int, char**)
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->loadPackage(kPackage);
 
-<<<<<<< HEAD
-    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), vek::cmn::toSfString(kWindowTitle),
-                            sf::Style::Default, sf::ContextSettings());
-    vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
-=======
     sf::RenderWindow window(
         sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
-        sf::String(kWindowTitle, std::locale()), sf::Style::Default, sf::ContextSettings());
->>>>>>> main
+        vek::cmn::toSfString(kWindowTitle), sf::Style::Default, sf::ContextSettings());
+    vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
 
     // Without its font the game can show nothing. The font may be missing or damaged, in the
     // package or as a loose file, so the message names both places without guessing which.
