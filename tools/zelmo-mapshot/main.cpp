@@ -7,6 +7,7 @@
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/wrp/display.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -69,6 +70,11 @@ int main(int argc, char** argv)
                                                              : "too many arguments");
     }
     const std::string output = options.operands()[0];
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zelmo-mapshot: %s\n", noDisplay.c_str());
+        return 1;
+    }
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings(vek::core::acquire);
     settings->setFileLogging(false);
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);

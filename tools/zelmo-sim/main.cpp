@@ -6,6 +6,7 @@
 #include "simulation.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/wholefile.hpp"
+#include "vek/wrp/display.hpp"
 
 #include <cstdio>
 #include <string>
@@ -53,10 +54,11 @@ const char* const kUsageText =
     "the game reads but likely not as meant, and FILE[:LINE:COLUMN]: error: TEXT for what makes\n"
     "it refuse the map (columns count characters). --map prints them before playing.\n"
     "\n"
-    "Exit status: 0 success (with --check: the game accepts the map, warnings or not); 1 missing\n"
-    "package, unusable map (with --check: the game refuses the map, or it cannot be read) or a\n"
-    "wave that never ends; 2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read\n"
-    "plan FILE\") or has a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
+    "Exit status: 0 success (with --check: the game accepts the map, warnings or not); 1 no X\n"
+    "display to play with, missing package, unusable map (with --check: the game refuses the map,\n"
+    "or it cannot be read) or a wave that never ends; 2 wrong usage, or a plan that cannot be\n"
+    "read (\"zelmo-sim: cannot read plan FILE\") or has a malformed line (\"zelmo-sim: plan line\n"
+    "N: REASON\").\n";
 
 bool parseWaves(const std::string& text, int& waves)
 {
@@ -117,6 +119,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zelmo-sim: plan line %d: %s\n", error.line, error.reason.c_str());
             return zelmosim::kUsage;
         }
+    }
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zelmo-sim: %s\n", noDisplay.c_str());
+        return zelmosim::kError;
     }
     return zelmosim::simulate(settings, plan);
 }

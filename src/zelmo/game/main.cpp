@@ -3,10 +3,12 @@
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -21,7 +23,6 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
-#include <locale>
 #include <string>
 
 #if defined(_WIN32)
@@ -38,7 +39,7 @@ ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 
 namespace {
 
-const char* const kWindowTitle = "Zelmo - gra zespolu Zelmo Team";
+const wchar_t* const kWindowTitle = L"Zelmo - gra zespołu Zelmo Team";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
 const char* const kIconPath = "zelmo/zelmo_icon.png";
@@ -91,6 +92,12 @@ int main(int argc, char** argv)
     // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
     // reverse order: the window, then the resources, then the logger.
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+    // The package's pictures already need the display.
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        reportFatal(vek::cmn::toWide(noDisplay));
+        return 1;
+    }
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
@@ -99,7 +106,8 @@ int main(int argc, char** argv)
 
     sf::RenderWindow window(
         sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
-        sf::String(kWindowTitle, std::locale()), sf::Style::Default, sf::ContextSettings());
+        vek::cmn::toSfString(kWindowTitle), sf::Style::Default, sf::ContextSettings());
+    vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
     // The picture of the desktop icon, from the package; a game without it still runs.
     const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);
     if (icon) {
