@@ -26,8 +26,7 @@ def click(window_id, x, y, button=1):
     pointer.move(window_id, x, y)
     # A person's pointer stops before the finger presses; the game sees it resting there.
     time.sleep(0.1)
-    pointer.press(button)
-    pointer.release(button)
+    pointer.tap(button)
 
 
 def click_button(window_id, rect, done, timeout=10.0):
