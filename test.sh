@@ -3,6 +3,8 @@
 #   ./test.sh             the whole suite (Release, build/)
 #   ./test.sh --sanitize  the whole suite built with AddressSanitizer and UBSan (build-asan/)
 #   ./test.sh --tsan      the threaded tests built with ThreadSanitizer (build-tsan/)
+#   ./test.sh --windows   the unit suite and the zip's smoke test built for Windows and run
+#                         under Wine (build-windows/, through scripts/build-windows.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,8 +22,22 @@ case "${1:-}" in
         cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=OFF)
         ctest_args=(-L threaded --no-tests=error)
         ;;
+    --windows)
+        # Cross-built for Windows and run under Wine on the test display; a prefix of our own
+        # keeps Wine's settings out of the user's. Every test is a program start under Wine:
+        # a wine server kept running for the whole run makes each start cheap.
+        export ZELMO_WINEPREFIX=${ZELMO_WINEPREFIX:-$PWD/build-windows/wineprefix}
+        . scripts/xvfb.sh
+        zelmo_start_xvfb
+        ./scripts/build-windows.sh --tests
+        WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -p
+        trap 'WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -k || true; kill "${ZELMO_XVFB_PID:-}" 2>/dev/null || true' EXIT
+        cd build-windows
+        ctest --output-on-failure -j"$(nproc)"
+        exit
+        ;;
     *)
-        echo "usage: ./test.sh [--sanitize | --tsan]" >&2
+        echo "usage: ./test.sh [--sanitize | --tsan | --windows]" >&2
         exit 2
         ;;
 esac

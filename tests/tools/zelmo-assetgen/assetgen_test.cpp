@@ -290,4 +290,40 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
     EXPECT_EQ(preview.getSize(), sf::Vector2u(4 * kTile, 3 * kTile));
 }
 
+TEST(AssetGenPreview, MapsWithFaults)
+{
+    const std::string dir = makeTempDir();
+    ASSERT_FALSE(dir.empty());
+    const std::string head = "<VEK24HZELMOMap width=\"3\" height=\"1\"><types>"
+                             "<def id=\"S\" tex_x=\"3\" passable=\"1\" start=\"1\"/>"
+                             "<def id=\"E\" tex_x=\"4\" passable=\"1\" end=\"1\"/>";
+    const struct
+    {
+        const char* name;
+        std::string map;
+        int status;
+    } cases[] = {
+        // A picture far outside the tileset leaves its tile black instead of reading past the tileset.
+        {"tex_x outside", head + "<def id=\"f\" tex_x=\"5000\"/></types><map>\nSEf\n</map></VEK24HZELMOMap>",
+         0},
+        {"refused by the game", head + "</types><map>\nSEf\n</map>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir + "/map.xml") << c.map;
+        std::filesystem::remove(dir + "/preview.png");
+        EXPECT_EQ(runGenerator("--preview '" + dir + "/map.xml' '" + dir + "/preview.png'"), c.status);
+        sf::Image preview;
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir + "/preview.png"));
+            continue;
+        }
+        ASSERT_TRUE(preview.loadFromFile(dir + "/preview.png"));
+        ASSERT_EQ(preview.getSize(), sf::Vector2u(3 * kTile, kTile));
+        EXPECT_EQ(preview.getPixel(2 * kTile + 5, 5), sf::Color::Black);
+        EXPECT_NE(preview.getPixel(kTile + 5, 5), sf::Color::Black);
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
