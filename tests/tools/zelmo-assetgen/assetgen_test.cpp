@@ -292,8 +292,8 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
 
 TEST(AssetGenPreview, MapsWithFaults)
 {
-    const std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
+    const zelmo::test::TempDir temp("zelmo-assetgen");
+    const std::string dir = temp.path().string();
     const std::string head = "<VEK24HZELMOMap width=\"3\" height=\"1\"><types>"
                              "<def id=\"S\" tex_x=\"3\" passable=\"1\" start=\"1\"/>"
                              "<def id=\"E\" tex_x=\"4\" passable=\"1\" end=\"1\"/>";
@@ -323,7 +323,6 @@ TEST(AssetGenPreview, MapsWithFaults)
         EXPECT_EQ(preview.getPixel(2 * kTile + 5, 5), sf::Color::Black);
         EXPECT_NE(preview.getPixel(kTile + 5, 5), sf::Color::Black);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
