@@ -3,6 +3,7 @@
 #include "fuzzsupport.hpp"
 
 #include "vek/common/archive.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 // (which requires "input.dat" back). Loading must leave every file as it was and create none.
 #include "fuzzsupport.hpp"
 
+#include "vek/common/crc32.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"

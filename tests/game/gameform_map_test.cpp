@@ -50,7 +50,89 @@ protected:
                                                         static_cast<unsigned>(tile.y * 48 + 2));
     }
     void hoverTile(sf::Vector2i tile) { moveTo(tile.x * 48 + 24, tile.y * 48 + 24); }
+
+    // A press and a release that both reach the window between two frames, as a touchpad tap or
+    // `xdotool click` sends them: the polled button never changes.
+    void instantClick(int x, int y)
+    {
+        moveTo(x, y);
+        for (const bool down : {true, false}) {
+            sf::Event event;
+            event.type = down ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+            event.mouseButton.button = sf::Mouse::Left;
+            event.mouseButton.x = x;
+            event.mouseButton.y = y;
+            m_form->onEvent(event);
+        }
+        frame();
+    }
+    void instantClickTile(sf::Vector2i tile) { instantClick(tile.x * 48 + 24, tile.y * 48 + 24); }
+    void instantClickControl(const vek::gui::TControl& control)
+    {
+        const sf::FloatRect r = control.getRect();
+        instantClick(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+    }
+
+    // A frame that starts the given time after the previous one.
+    void frameAt(std::int64_t micros)
+    {
+        m_micros = micros - 20000;  // frame() adds its own 20 ms
+        frame();
+    }
 };
+
+TEST_F(MapScreen, ClicksBetweenTwoFramesReachTheButtonsAndTheMap)
+{
+    instantClickControl(*shopEntry(0).button());
+    ASSERT_TRUE(placing());
+    instantClickTile(kBuildable);
+    EXPECT_TRUE(map().towerAtTile(kBuildable.x, kBuildable.y));
+    EXPECT_EQ(game().cash(), 50u);
+    EXPECT_FALSE(placing());
+
+    instantClickTile(kBuildable);
+    EXPECT_TRUE(m_form->selectedTower()) << "selected";
+    instantClickTile(kBuildable2);
+    EXPECT_FALSE(m_form->selectedTower()) << "an empty tile clears the selection";
+
+    instantClickControl(m_form->speedButton());
+    EXPECT_TRUE(m_form->speedButton().isLatched());
+    instantClickControl(m_form->speedButton());
+    EXPECT_FALSE(m_form->speedButton().isLatched());
+}
+
+// Frames 300 ms apart: the press comes 50 ms before a frame, the release one or two frames on.
+// The click time counts from press to release, not from the frame that saw the press.
+TEST_F(MapScreen, MapClickTimeIsMeasuredBetweenThePressAndTheReleaseAcrossSlowFrames)
+{
+    const struct
+    {
+        std::int64_t holdMs;
+        bool builds;
+    } cases[] = {{150, true}, {250, false}};
+    const sf::Vector2i tiles[] = {kBuildable, kBuildable2};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "held " << c.holdMs << " ms");
+        choose(0);
+        ASSERT_TRUE(placing());
+        hoverTile(tiles[i]);
+        const std::int64_t start = m_micros;
+        m_micros = start + 250000;
+        setButton(sf::Mouse::Left, true);
+        frameAt(start + 300000);
+        EXPECT_TRUE(placing());
+        m_micros = start + 250000 + c.holdMs * 1000;
+        setButton(sf::Mouse::Left, false);
+        frameAt(start + 600000);
+        frameAt(start + 900000);
+        EXPECT_EQ(map().towerAtTile(tiles[i].x, tiles[i].y) != nullptr, c.builds);
+        EXPECT_EQ(placing(), !c.builds);
+        if (placing()) {
+            choose(0);
+        }
+    }
+}
 
 TEST_F(MapScreen, PreviewMarksTheTileGreenWhereATowerCanBeBoughtAndRedElsewhere)
 {

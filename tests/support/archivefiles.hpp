@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <gtest/gtest.h>

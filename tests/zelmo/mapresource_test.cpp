@@ -4,8 +4,8 @@
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
 
-#include "vek/common/resexception.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"

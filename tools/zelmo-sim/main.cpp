@@ -4,6 +4,7 @@
 #include "mapcheck.hpp"
 #include "plan.hpp"
 #include "simulation.hpp"
+#include "vek/common/wholefile.hpp"
 
 #include <cstdio>
 #include <string>
@@ -127,7 +128,7 @@ int main(int argc, char** argv)
     std::vector<zelmosim::PlanAction> plan;
     if (!planPath.empty()) {
         std::string text;
-        if (!zelmosim::readTextFile(planPath, text)) {
+        if (!vek::cmn::readWholeFile(planPath, text)) {
             std::fprintf(stderr, "zelmo-sim: cannot read plan %s\n", planPath.c_str());
             return zelmosim::kUsage;
         }

@@ -1,9 +1,9 @@
 #include "mapcheck.hpp"
 
-#include "plan.hpp"
 #include "simulation.hpp"
 
 #include "vek/common/archive.hpp"
+#include "vek/common/wholefile.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 #include "zelmo/libzelmo-common/mapdiagnostics.hpp"
 
@@ -34,7 +34,7 @@ int checkMap(const std::string& path, const std::string& package)
         return kError;
     }
     std::string bytes;
-    if (!readTextFile(path, bytes, zelmo::cmn::Map::kMaxFileBytes + 1)) {
+    if (!vek::cmn::readWholeFile(path, bytes, zelmo::cmn::Map::kMaxFileBytes + 1)) {
         std::fprintf(stderr, "zelmo-sim: cannot read map %s\n", path.c_str());
         return kError;
     }

@@ -5,6 +5,7 @@
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/wholefile.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -215,7 +216,7 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
     // and without a manager that load asks for no picture.
     std::string mapText;
     if (!settings.map.empty()) {
-        if (!readTextFile(settings.map, mapText, Map::kMaxFileBytes + 1)) {
+        if (!vek::cmn::readWholeFile(settings.map, mapText, Map::kMaxFileBytes + 1)) {
             fail("cannot read map " + settings.map);
             return kError;
         }

@@ -2,8 +2,8 @@
 
 #include "vek/common/audioengine.hpp"
 #include "vek/common/logger.hpp"
-#include "vek/common/resexception.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
@@ -13,6 +13,7 @@
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace vek::gui {
 
@@ -57,22 +58,33 @@ void CButton::onShow()
 void CButton::onMouseUpdate(const MouseState& mouse)
 {
     trackHover(mouse);
-    const bool was = mouse.wasDown(sf::Mouse::Left);
-    const bool now = mouse.isDown(sf::Mouse::Left);
-    if (was != now && now) {
-        m_armed = m_hovered;
-    } else if (was != now && m_armed) {
-        if (m_hovered) {
-            // The button stays armed for this frame. A handler may drop the last reference to
-            // this button, so no member is touched after click().
-            m_pressed = true;
-            if (!m_clickSound.empty()) {
-                playClickSound();
-            }
-            click();
-            return;
+    // Presses and releases come from the window's events, each where it happened: a press and
+    // a release that both fall between two frames still click, and the polled state, which may
+    // run a frame ahead of the events, cannot disarm a press whose release is still queued.
+    const std::vector<ButtonEvent>& events = mouse.lastFrame(sf::Mouse::Left).events;
+    bool clicked = false;
+    for (const ButtonEvent& event : events) {
+        if (event.press) {
+            m_armed = contains(event.gui);
+        } else {
+            // Stays armed for this frame, clicked or not; the next frame without a press ends it.
+            clicked = clicked || (m_armed && contains(event.gui));
         }
-    } else if (!now) {
+    }
+    if (clicked) {
+        // Drawn pressed for this frame. A handler may drop the last reference to this button,
+        // so no member is touched after click().
+        m_armed = true;
+        m_pressed = true;
+        if (!m_clickSound.empty()) {
+            playClickSound();
+        }
+        click();
+        return;
+    }
+    // Disarmed once the button is up and no event is left: after a release, and after a press
+    // whose release this button never saw (it was disabled meanwhile).
+    if (events.empty() && !mouse.isDown(sf::Mouse::Left)) {
         m_armed = false;
     }
     m_pressed = m_armed && m_hovered;

@@ -60,7 +60,8 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
     if (tile.x < 0) {
         return;
     }
-    if (m_mouse.pressed(sf::Mouse::Right)) {
+    // The polled edge, or the event of a press that was over before the frame could poll it.
+    if (m_mouse.pressed(sf::Mouse::Right) || m_mouse.lastFrame(sf::Mouse::Right).presses > 0) {
         endPlacement();
         return;
     }

@@ -1,6 +1,7 @@
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include "vek/common/textutils.hpp"
+#include "vek/common/wholefile.hpp"
 #include "vek/common/xmltext.hpp"
 #include "vek/core/multidim.hpp"
 #include "zelmo/libzelmo-common/routesearch.hpp"
@@ -94,20 +95,8 @@ std::string normaliseLineBreaks(const std::string& bytes)
 // LoadFile would parse the unpadded file buffer.
 bool Map::loadFromFile(const std::string& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        return false;
-    }
     std::string bytes;
-    char buffer[16384];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFileBytes) {
-            return false;
-        }
-    }
-    if (std::ferror(file.get())) {
+    if (!vek::cmn::readWholeFile(path, bytes, kMaxFileBytes + 1) || bytes.size() > kMaxFileBytes) {
         return false;
     }
     TiXmlDocument document;

@@ -1,5 +1,6 @@
 #include "zelmo/libzelmo-common/tower.hpp"
 
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"

@@ -2,7 +2,6 @@
 #include "vek/core/assert.hpp"
 #include "vek/core/checkedptr.hpp"
 #include "vek/core/date.hpp"
-#include "vek/core/iuniqueobject.hpp"
 #include "vek/core/multidim.hpp"
 #include "vek/core/weaksingleton.hpp"
 
@@ -85,14 +84,6 @@ TEST(CheckedPtr, SharesItsObjectBeyondTheService)
     EXPECT_EQ(*held, 41);
 }
 
-TEST(UniqueObject, TypeIdsComeFromOneCounter)
-{
-    const int a = vek::core::nextTypeId();
-    const int b = vek::core::nextTypeId();
-    EXPECT_GT(a, 0);
-    EXPECT_EQ(b, a + 1);
-}
-
 TEST(Multidim, ResizesNestedVectorsAndZeroesNewCells)
 {
     std::vector<std::vector<int>> grid;
@@ -124,22 +115,40 @@ TEST(Multidim, EmptyDimensionListIsAProgrammingError)
     }
 }
 
-TEST(Assert, UnitNameIsThePathBelowTheLayer)
+TEST(Assert, UnitNameIsThePathBelowTheLayerWhereverTheCheckoutLives)
 {
     const struct
     {
+        const char* root;
         const char* file;
         const char* unit;
     } cases[] = {
-        {"/w/src/vek/common/ticktimerserver.cpp", "common/ticktimerserver"},
-        {"/w/include/vek/core/multidim.hpp", "core/multidim"},
-        {"/w/src/zelmo/libzelmo-common/zelmotileextension.cpp", "libzelmo-common/zelmotileextension"},
-        {"plain.cpp", "plain"},
+        {"/w", "/w/src/vek/common/ticktimerserver.cpp", "common/ticktimerserver"},
+        {"/w", "/w/include/vek/core/multidim.hpp", "core/multidim"},
+        {"/w/", "/w/src/zelmo/libzelmo-common/zelmotileextension.cpp", "libzelmo-common/zelmotileextension"},
+        // Checkouts below folders that share the names of the project's own.
+        {"/home/u/src/zelmo", "/home/u/src/zelmo/include/vek/core/multidim.hpp", "core/multidim"},
+        {"/home/u/src/zelmo", "/home/u/src/zelmo/src/plov/libplov-common/tilemap.cpp",
+         "libplov-common/tilemap"},
+        {"/opt/include/src", "/opt/include/src/src/vek/common/ticktimerserver.cpp", "common/ticktimerserver"},
+        {"C:\\Users\\u\\src\\zelmo", "C:\\Users\\u\\src\\zelmo\\include\\vek\\core\\multidim.hpp",
+         "core/multidim"},
+        // Relative to a build folder inside the checkout, and beside it.
+        {"/home/u/src/zelmo", "../../../include/vek/core/multidim.hpp", "core/multidim"},
+        {"/home/u/src", "../../src/vek/common/ticktimerserver.cpp", "common/ticktimerserver"},
+        {"/home/u/src/zelmo", "../../src/zelmo/src/vek/graphics/circularsector.cpp",
+         "graphics/circularsector"},
+        {"/home/u/src/zelmo", "../../zelmo/include/vek/core/multidim.hpp", "core/multidim"},
+        // Outside the root: the path below the last src/ or include/ folder.
+        {"/w", "/usr/include/vek/core/multidim.hpp", "core/multidim"},
+        {"/w", "plain.cpp", "plain"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(vek::core::assertUnitName(c.file), c.unit);
+        EXPECT_EQ(vek::core::assertUnitName(c.file, c.root), c.unit);
     }
+    // This build's own root, with the path of this very file.
+    EXPECT_EQ(vek::core::assertUnitName(__FILE__), "tests/vek/core/corebasics_test");
 }
 
 TEST(AssertDeathTest, DefaultHandlerReportsAndAborts)

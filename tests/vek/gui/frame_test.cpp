@@ -91,5 +91,4 @@ TEST(Frame, IsHitInsideItsRectangleOnly)
     negative.setRect({100, 100, -50, -50});
     EXPECT_TRUE(negative.contains({50, 50}));
     EXPECT_FALSE(negative.contains({100, 100}));
-    EXPECT_EQ(frame.getTypeId(), Frame::classTypeId());
 }

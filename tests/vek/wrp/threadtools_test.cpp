@@ -80,20 +80,18 @@ private:
 
 }  // namespace
 
-TEST(ThreadTools, BaseClassSupportsNothing)
+TEST(ThreadTools, PriorityLevelsSelectNiceValues)
 {
-    struct Plain : ThreadTools
-    {};
-    Plain tools;
-    ThreadTools::NativeHandle self = pthread_self();
-    const int before = niceOf(gettid());
-    EXPECT_FALSE(tools.setCurrentThreadName(std::string("x")));
-    EXPECT_FALSE(tools.setCurrentThreadName(std::wstring(L"x")));
-    EXPECT_FALSE(tools.setThreadName(self, std::string("x")));
-    EXPECT_FALSE(tools.setThreadName(self, std::wstring(L"x")));
-    EXPECT_FALSE(tools.setCurrentThreadPriority(4));
-    EXPECT_FALSE(tools.setThreadPriority(self, 4));
-    EXPECT_EQ(niceOf(gettid()), before);
+    // The mapping itself, so that the raising levels are checked without the privilege to use them.
+    const struct
+    {
+        int level;
+        int nice;
+    } cases[] = {{-1, 0}, {0, -10}, {1, -5}, {2, 0}, {3, 5}, {4, 10}, {7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_EQ(vek::wrp::_impl::ThreadToolsImplLinux::niceValue(c.level), c.nice);
+    }
 }
 
 TEST(ThreadTools, InstanceIsTheLinuxClass)
