@@ -3,6 +3,8 @@
 #   ./test.sh             the whole suite (Release, build/)
 #   ./test.sh --sanitize  the whole suite built with AddressSanitizer and UBSan (build-asan/)
 #   ./test.sh --tsan      the threaded tests built with ThreadSanitizer (build-tsan/)
+#   ./test.sh --windows   the unit suite and the zip's smoke test built for Windows and run
+#                         under Wine (build-windows/, through scripts/build-windows.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -20,8 +22,22 @@ case "${1:-}" in
         cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=OFF)
         ctest_args=(-L threaded --no-tests=error)
         ;;
+    --windows)
+        # Cross-built for Windows and run under Wine on the test display; a prefix of our own
+        # keeps Wine's settings out of the user's. Every test is a program start under Wine:
+        # a wine server kept running for the whole run makes each start cheap.
+        export ZELMO_WINEPREFIX=${ZELMO_WINEPREFIX:-$PWD/build-windows/wineprefix}
+        . scripts/xvfb.sh
+        zelmo_start_xvfb
+        ./scripts/build-windows.sh --tests
+        WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -p
+        trap 'WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -k || true; kill "${ZELMO_XVFB_PID:-}" 2>/dev/null || true' EXIT
+        cd build-windows
+        ctest --output-on-failure -j"$(nproc)"
+        exit
+        ;;
     *)
-        echo "usage: ./test.sh [--sanitize | --tsan]" >&2
+        echo "usage: ./test.sh [--sanitize | --tsan | --windows]" >&2
         exit 2
         ;;
 esac
@@ -30,8 +46,12 @@ esac
 cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 
-. scripts/xvfb.sh
-zelmo_start_xvfb
+# Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
+# server up when its last client leaves, so that a test connecting just then finds it.
+export ALSOFT_DRIVERS=null
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
+fi
 
 # Mesa unloads its software GL driver at exit, and what the driver's own globals held then looks
 # leaked to LeakSanitizer; keeping the driver loaded (a preloaded library never unloads) avoids it.

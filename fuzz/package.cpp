@@ -75,7 +75,7 @@ Files listFiles(const std::filesystem::path& directory)
     Files files;
     for (const auto& item : std::filesystem::recursive_directory_iterator(directory)) {
         files[item.path().string()] =
-            item.is_regular_file() ? zelmo::fuzz::readBytes(item.path().string()) : "";
+            item.is_regular_file() ? zelmo::fuzz::readFile(item.path().string()) : "";
     }
     return files;
 }

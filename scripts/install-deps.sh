@@ -4,21 +4,29 @@
 #   scripts/install-deps.sh test     the above, and what the tests, the benchmarks (the suite
 #                                    builds them too) and the test display need
 #   scripts/install-deps.sh fuzz     the above, and clang with libFuzzer
+#   scripts/install-deps.sh windows  the test group, and the MinGW-w64 cross compilers, Wine,
+#                                    zip and what fetching and building the Windows
+#                                    dependencies from Debian's source packages needs
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
 play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-  python3-xlib fonts-dejavu-core)
+  python3-xlib python3-pil python3-psutil fonts-dejavu-core)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
+# The posix thread model gives std::thread; zlib comes prebuilt for MinGW; the libraries
+# built from source packages need dpkg-dev (dpkg-source) and the archive tools.
+windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  libz-mingw-w64-dev wine64 zip unzip dpkg-dev xz-utils bzip2 ca-certificates)
 
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
   fuzz) packages=("${play[@]}" "${test[@]}" "${fuzz[@]}") ;;
+  windows) packages=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh play|test|fuzz" >&2
+    echo "usage: scripts/install-deps.sh play|test|fuzz|windows" >&2
     exit 2
     ;;
 esac

@@ -1,8 +1,12 @@
 #include "infotext.hpp"
 #include "screenfixture.hpp"
 #include "support/colors.hpp"
+#include "vek/gui/drawcontext.hpp"
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <cstdlib>
 
@@ -221,6 +225,104 @@ TEST_F(MapScreen, SelectionClicksAreIgnoredWhilePlacing)
     EXPECT_FALSE(m_form->selectedTower());
     EXPECT_TRUE(placing()) << "an occupied tile takes no tower, so the placement goes on";
     EXPECT_EQ(game().cash(), 50u);
+}
+
+// A 30 x 20 map: wider and taller than the 22 x 15 tiles the viewport shows, so tiles lie
+// hidden under the sidebar and under the status row. The road runs along the top row.
+class WideMapScreen : public MapScreen
+{
+protected:
+    void SetUp() override
+    {
+        std::string rows = "S" + std::string(28, '-') + "E\n";
+        for (int y = 1; y < 20; ++y) {
+            rows += std::string(30, '.') + "\n";
+        }
+        startScreen(true, R"(<?xml version="1.0"?>
+<VEK24HZELMOMap width="30" height="20">
+  <types>
+    <def id="." tex_x="0"/>
+    <def id="S" tex_x="3" passable="1" start="1"/>
+    <def id="E" tex_x="4" passable="1" end="1"/>
+    <def id="-" tex_x="2" passable="1"/>
+  </types>
+  <map>
+)" + rows + R"(</map>
+</VEK24HZELMOMap>
+)");
+    }
+};
+
+TEST_F(WideMapScreen, ClicksOnTheSidebarAndTheStatusRowNeverReachTheTilesBeneath)
+{
+    ASSERT_EQ(map().width(), 30);
+    ASSERT_EQ(map().height(), 20);
+    // The "Sklep" label covers tile (24, 1), the first shop button tile (24, 2), the cash label
+    // tile (12, 15).
+    const sf::Vector2i underLabel(24, 1), underShopButton(24, 2), underStatusRow(12, 15);
+    const sf::Vector2i visible(2, 2), visible2(3, 3);
+    for (const sf::Vector2i tile : {underLabel, visible}) {
+        ASSERT_TRUE(map().placeTower(tile.x, tile.y, game().createTower(0)));
+    }
+
+    click(1168, 89);
+    EXPECT_FALSE(m_form->selectedTower()) << "a click on the label selects nothing";
+    click(1168, 740);
+    EXPECT_FALSE(m_form->selectedTower());
+    clickTile(visible.x, visible.y);
+    ASSERT_TRUE(m_form->selectedTower());
+    click(1168, 89);
+    EXPECT_TRUE(m_form->selectedTower()) << "nor clears the selection";
+    clickTile(visible2.x, visible2.y);
+    ASSERT_FALSE(m_form->selectedTower());
+
+    // The click that chooses the kind lands over a free tile; it must not build there.
+    choose(0);
+    ASSERT_TRUE(placing());
+    EXPECT_EQ(map().towerAtTile(underShopButton.x, underShopButton.y), nullptr);
+    click(underStatusRow.x * 48 + 24, 740);
+    EXPECT_EQ(map().towerAtTile(underStatusRow.x, underStatusRow.y), nullptr);
+    click(underStatusRow.x * 48 + 24, 740, sf::Mouse::Right);
+    EXPECT_TRUE(placing()) << "neither a left nor a right click on the status row touches the placement";
+    EXPECT_EQ(game().cash(), 100u);
+
+    clickTile(visible2.x, visible2.y);
+    EXPECT_TRUE(map().towerAtTile(visible2.x, visible2.y)) << "inside the viewport the map still builds";
+    EXPECT_EQ(game().cash(), 50u);
+}
+
+// A window resized to any size stretches the 1280 x 768 area; no pixel of the map may show the
+// clear colour between the tiles. Drawn off-screen with the same stretched view.
+TEST_F(MapScreen, MapShowsNoSeamsAtFractionalWindowSizes)
+{
+    const sf::Color clear(119, 119, 119, 255);
+    const sf::Vector2u sizes[] = {{900, 540},  {1000, 600}, {700, 420},  {853, 512},
+                                  {1111, 667}, {1000, 700}, {1600, 960}, {1280, 768}};
+    ASSERT_EQ(map().width() * 48, 1056);
+    ASSERT_EQ(map().height() * 48, 720);
+    for (const sf::Vector2u size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << " x " << size.y);
+        sf::RenderTexture target;
+        ASSERT_TRUE(target.create(size.x, size.y));
+        target.setView(sf::View(sf::FloatRect(0, 0, 1280, 768)));
+        target.clear(clear);
+        vek::gui::DrawContext context(target);
+        game().drawMap(context);
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        // Pixels whose centres lie inside the map.
+        const float sx = static_cast<float>(size.x) / 1280.f, sy = static_cast<float>(size.y) / 768.f;
+        int seams = 0;
+        sf::Vector2u first;
+        for (unsigned y = 0; (static_cast<float>(y) + 0.5f) < 720.f * sy; ++y) {
+            for (unsigned x = 0; (static_cast<float>(x) + 0.5f) < 1056.f * sx; ++x) {
+                if (image.getPixel(x, y) == clear && seams++ == 0) {
+                    first = {x, y};
+                }
+            }
+        }
+        EXPECT_EQ(seams, 0) << "first at " << first.x << ", " << first.y;
+    }
 }
 
 class MissingMapScreen : public ScreenTest

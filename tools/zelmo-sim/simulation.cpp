@@ -26,13 +26,11 @@ using vek::cmn::ResManager;
 using zelmo::cmn::Game;
 using zelmo::cmn::Map;
 
-// One tick of the game screen at normal speed.
-const float kStepSeconds = 1.0f / 60.0f;
 // A wave ends on its own (enemies without a route arrive at once); this bound only stops a
 // broken rule from hanging the tool: a minute to release the wave plus four seconds per tile,
 // four times what the slowest enemy needs to cross one.
-const std::uint64_t kBaseSteps = 60 * 60;
-const std::uint64_t kStepsPerTile = 60 * 4;
+const std::uint64_t kBaseSteps = 60 * Game::kStepsPerSecond;
+const std::uint64_t kStepsPerTile = 4 * Game::kStepsPerSecond;
 
 void fail(const std::string& message)
 {
@@ -178,7 +176,7 @@ bool play(Game& game, const std::vector<PlanAction>& plan, int waves)
                      " steps");
                 return false;
             }
-            game.update(kStepSeconds);
+            game.update(Game::kStep);
             ++steps;
         }
         played = wave;

@@ -7,7 +7,11 @@ Date::Date() : Date(std::time(nullptr)) {}
 Date::Date(std::time_t seconds)
 {
     std::tm utc{};
+#ifdef _WIN32
+    gmtime_s(&utc, &seconds);
+#else
     gmtime_r(&seconds, &utc);
+#endif
     utc.tm_isdst = -1;
 
     // Reading the universal fields as local time shifts the instant by the zone's offset;

@@ -7,6 +7,7 @@
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
+#include "vek/gui/palette.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -21,9 +22,6 @@ namespace {
 
 const int s_typeId = vek::core::nextTypeId();
 
-const sf::Color kFaceColor(204, 204, 204, 255);
-const sf::Color kEdgeDark(51, 51, 51, 255);
-const sf::Color kShadowColor(85, 85, 85, 255);
 const sf::Color kDisabledCaption(153, 153, 153, 255);
 
 }  // namespace
@@ -83,8 +81,10 @@ void CButton::onMouseUpdate(const MouseState& mouse)
         return;
     }
     // Disarmed once the button is up and no event is left: after a release, and after a press
-    // whose release this button never saw (it was disabled meanwhile).
-    if (events.empty() && !mouse.isDown(sf::Mouse::Left)) {
+    // whose release this button never saw (it was disabled meanwhile). The poll runs up to a
+    // frame ahead of the events, so the button must be up at two polls: a release that the first
+    // of them saw has reached the events by the second.
+    if (events.empty() && !mouse.isDown(sf::Mouse::Left) && !mouse.wasDown(sf::Mouse::Left)) {
         m_armed = false;
     }
     m_pressed = m_armed && m_hovered;
@@ -116,7 +116,7 @@ void CButton::draw(DrawContext& context)
     sf::RectangleShape& face = m_face;
     face.setSize(sf::Vector2f(w - 1, h - 1));
     face.setPosition(x + 1, y + 1);
-    face.setFillColor(kFaceColor);
+    face.setFillColor(palette::kFace);
     context.draw(face);
 
     sf::VertexArray& edges = m_edges;
@@ -124,11 +124,11 @@ void CButton::draw(DrawContext& context)
     const sf::FloatRect outer(x, y, w, h);
     const sf::FloatRect inner(x + 1, y + 1, w - 2, h - 2);
     if (pressedLook) {
-        appendBevel(edges, outer, kEdgeDark, sf::Color::White);
-        appendBevel(edges, inner, kShadowColor, sf::Color::Transparent);
+        appendBevel(edges, outer, palette::kEdgeDark, sf::Color::White);
+        appendBevel(edges, inner, palette::kShadow, sf::Color::Transparent);
     } else {
-        appendBevel(edges, outer, sf::Color::White, kEdgeDark);
-        appendBevel(edges, inner, sf::Color::Transparent, kShadowColor);
+        appendBevel(edges, outer, sf::Color::White, palette::kEdgeDark);
+        appendBevel(edges, inner, sf::Color::Transparent, palette::kShadow);
     }
     context.draw(edges);
 

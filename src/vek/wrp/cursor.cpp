@@ -2,7 +2,37 @@
 
 #include <SFML/Window/Mouse.hpp>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace vek::wrp {
+
+#ifdef _WIN32
+
+sf::Vector2i cursorScreenPosition()
+{
+    POINT point{};
+    if (!GetCursorPos(&point)) {
+        return sf::Mouse::getPosition();
+    }
+    return sf::Vector2i(point.x, point.y);
+}
+
+sf::Vector2i screenToClient(const sf::Window& window, const sf::Vector2i& screen)
+{
+    const HWND handle = window.getSystemHandle();
+    if (!handle) {
+        return sf::Vector2i(0, 0);
+    }
+    POINT point{screen.x, screen.y};
+    if (!ScreenToClient(handle, &point)) {
+        return sf::Vector2i(0, 0);
+    }
+    return sf::Vector2i(point.x, point.y);
+}
+
+#else
 
 sf::Vector2i cursorScreenPosition()
 {
@@ -20,5 +50,7 @@ sf::Vector2i screenToClient(const sf::Window& window, const sf::Vector2i& screen
     const sf::Vector2i origin = sf::Mouse::getPosition() - sf::Mouse::getPosition(window);
     return screen - origin;
 }
+
+#endif
 
 }  // namespace vek::wrp

@@ -4,6 +4,11 @@
 
 #include <windows.h>
 
+#include <cstring>
+#ifdef __MINGW32__
+#include <pthread.h>
+#endif
+
 namespace vek::wrp::_impl {
 
 namespace {
@@ -21,6 +26,48 @@ struct ThreadNameInfo
 };
 #pragma pack(pop)
 
+// Accepts the naming exception where no debugger took it, so that raising it never ends the
+// program; every other exception goes on to the next handler.
+LONG CALLBACK swallowThreadName(EXCEPTION_POINTERS* info)
+{
+    return info->ExceptionRecord->ExceptionCode == kSetThreadNameException ? EXCEPTION_CONTINUE_EXECUTION
+                                                                           : EXCEPTION_CONTINUE_SEARCH;
+}
+
+// Windows 10 keeps a thread description that tools read without a debugger attached; older
+// systems lack the call, so it is looked up at run time.
+using SetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PCWSTR);
+
+SetThreadDescriptionFn setThreadDescriptionCall()
+{
+    static const SetThreadDescriptionFn call = [] {
+        const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+        FARPROC proc = kernel ? GetProcAddress(kernel, "SetThreadDescription") : nullptr;
+        SetThreadDescriptionFn fn = nullptr;
+        static_assert(sizeof(proc) == sizeof(fn), "function pointers differ in size");
+        std::memcpy(&fn, &proc, sizeof(fn));
+        return fn;
+    }();
+    return call;
+}
+
+void describeThread(HANDLE thread, const std::string& name)
+{
+    const SetThreadDescriptionFn call = setThreadDescriptionCall();
+    if (!call) {
+        return;
+    }
+    std::wstring wide;
+    const int length =
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), nullptr, 0);
+    if (length > 0) {
+        wide.resize(static_cast<std::size_t>(length));
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), static_cast<int>(name.size()), &wide[0], length);
+    }
+    call(thread, wide.c_str());
+}
+
+// The debugger convention: a debugger takes the name from the exception's record.
 void raiseThreadName(DWORD threadId, const std::string& name)
 {
     ThreadNameInfo info;
@@ -28,18 +75,24 @@ void raiseThreadName(DWORD threadId, const std::string& name)
     info.name = name.c_str();
     info.threadId = threadId;
     info.flags = 0;
-    const DWORD argumentCount = sizeof(info) / sizeof(ULONG_PTR);
-#ifdef _MSC_VER
-    __try {
-        RaiseException(kSetThreadNameException, 0, argumentCount, reinterpret_cast<const ULONG_PTR*>(&info));
-    } __except (EXCEPTION_EXECUTE_HANDLER) {
+    ULONG_PTR arguments[sizeof(info) / sizeof(ULONG_PTR)];
+    std::memcpy(arguments, &info, sizeof(arguments));
+    PVOID handler = AddVectoredExceptionHandler(1, swallowThreadName);
+    if (!handler) {
+        return;
     }
+    RaiseException(kSetThreadNameException, 0, sizeof(arguments) / sizeof(arguments[0]), arguments);
+    RemoveVectoredExceptionHandler(handler);
+}
+
+// With the posix thread model a std::thread's native handle is a winpthreads thread; the
+// library keeps the Win32 handle behind it.
+HANDLE win32Handle(ThreadTools::NativeHandle& thread)
+{
+#ifdef __MINGW32__
+    return static_cast<HANDLE>(pthread_gethandle(thread));
 #else
-    // Without structured exception handling the exception may only be raised where a debugger
-    // takes it; nobody else would read the name anyway.
-    if (IsDebuggerPresent()) {
-        RaiseException(kSetThreadNameException, 0, argumentCount, reinterpret_cast<const ULONG_PTR*>(&info));
-    }
+    return static_cast<HANDLE>(thread);
 #endif
 }
 
@@ -85,6 +138,7 @@ bool ThreadToolsImplWin32::setCurrentThreadName(const std::wstring& name)
 bool ThreadToolsImplWin32::setCurrentThreadName(const std::string& name)
 {
     raiseThreadName(GetCurrentThreadId(), name);
+    describeThread(GetCurrentThread(), name);
     return true;
 }
 
@@ -95,7 +149,12 @@ bool ThreadToolsImplWin32::setThreadName(NativeHandle& thread, const std::wstrin
 
 bool ThreadToolsImplWin32::setThreadName(NativeHandle& thread, const std::string& name)
 {
-    raiseThreadName(GetThreadId(static_cast<HANDLE>(thread)), name);
+    const HANDLE handle = win32Handle(thread);
+    if (!handle) {
+        return false;
+    }
+    raiseThreadName(GetThreadId(handle), name);
+    describeThread(handle, name);
     return true;
 }
 
@@ -106,7 +165,8 @@ bool ThreadToolsImplWin32::setCurrentThreadPriority(int level)
 
 bool ThreadToolsImplWin32::setThreadPriority(NativeHandle& thread, int level)
 {
-    return SetThreadPriority(static_cast<HANDLE>(thread), systemPriority(level)) == 1;
+    const HANDLE handle = win32Handle(thread);
+    return handle && SetThreadPriority(handle, systemPriority(level)) == 1;
 }
 
 }  // namespace vek::wrp::_impl

@@ -250,8 +250,7 @@ bool Map::placeTower(int x, int y, std::shared_ptr<Tower> tower)
     if (!tower || !tile || !tile->canBuildTower()) {
         return false;
     }
-    tower->setPosition(static_cast<float>(x * kTileSize + kTileSize / 2),
-                       static_cast<float>(y * kTileSize + kTileSize / 2));
+    tower->setPosition(tileCentre(x), tileCentre(y));
     tower->setTileset(m_tileset);
     tile->setTower(std::move(tower));
     return true;

@@ -24,6 +24,12 @@ class Tower;
 
 // Edge of a map tile in pixels; tile (x, y) is centred at (48x + 24, 48y + 24).
 inline constexpr int kTileSize = 48;
+
+// The centre of tile number index along either axis, in map pixels.
+inline constexpr float tileCentre(int index)
+{
+    return static_cast<float>(index * kTileSize + kTileSize / 2);
+}
 // The picture of the map's tiles and of the towers.
 inline constexpr const char* kTilesetPath = "zelmo/zelmo_tileset.png";
 

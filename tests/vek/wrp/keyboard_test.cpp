@@ -228,6 +228,9 @@ TEST(KeyboardInstance, StaticFunctionsReachTheProcessWideObject)
 // on the X display through XTest, one at a time. (One test: held keys are shared by the display.)
 TEST(KeyboardInstance, DefaultPollSeesKeysHeldOnTheDisplayAsSfmlDoes)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "reads keys held on an X display through XTest";
+#else
     if (std::getenv("DISPLAY") == nullptr || std::system("command -v xdotool >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "needs an X display and xdotool";
     }
@@ -301,12 +304,16 @@ TEST(KeyboardInstance, DefaultPollSeesKeysHeldOnTheDisplayAsSfmlDoes)
     Keyboard afterwards;
     afterwards.update(true);
     EXPECT_TRUE(afterwards.pressedKeys(false).empty());
+#endif
 }
 
 // Where no X display can be opened the keyboard has nothing held; it does not fall back to SFML's
 // poll, which would end the process for want of a display.
 TEST(KeyboardInstance, WithoutADisplayNoKeyIsDown)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "the keyboard reads an X display only on Linux";
+#else
     const char* display = std::getenv("DISPLAY");
     const std::string saved = display ? display : "";
     ASSERT_EQ(setenv("DISPLAY", ":4242", 1), 0);  // no server listens there
@@ -320,4 +327,5 @@ TEST(KeyboardInstance, WithoutADisplayNoKeyIsDown)
     }
     EXPECT_TRUE(keyboard.pressedKeys(false).empty());
     EXPECT_FALSE(keyboard.isDown(0));
+#endif
 }

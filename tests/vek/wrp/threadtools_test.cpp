@@ -1,9 +1,12 @@
 #include "vek/wrp/threadtools.hpp"
 
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
 #ifdef __linux__
 #include "vek/wrp/threadtoolsimpllinux.hpp"
-
-#include <gtest/gtest.h>
 
 #include <pthread.h>
 #include <sys/resource.h>
@@ -79,9 +82,13 @@ private:
 };
 
 }  // namespace
+#endif
 
 TEST(ThreadTools, PriorityLevelsSelectNiceValues)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "nice values exist only on Linux";
+#else
     // The mapping itself, so that the raising levels are checked without the privilege to use them.
     const struct
     {
@@ -92,16 +99,24 @@ TEST(ThreadTools, PriorityLevelsSelectNiceValues)
         SCOPED_TRACE("level " + std::to_string(c.level));
         EXPECT_EQ(vek::wrp::_impl::ThreadToolsImplLinux::niceValue(c.level), c.nice);
     }
+#endif
 }
 
 TEST(ThreadTools, InstanceIsTheLinuxClass)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "the Linux thread tools exist only on Linux";
+#else
     EXPECT_NE(dynamic_cast<vek::wrp::_impl::ThreadToolsImplLinux*>(&ThreadTools::instance()), nullptr);
     EXPECT_EQ(&ThreadTools::instance(), &ThreadTools::instance());
+#endif
 }
 
 TEST(ThreadTools, NamesTheCurrentThreadAsTheKernelKeepsIt)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "reads thread names from /proc";
+#else
     const struct
     {
         const char* label;
@@ -129,10 +144,14 @@ TEST(ThreadTools, NamesTheCurrentThreadAsTheKernelKeepsIt)
             EXPECT_EQ(std::string(name), c.shown);
         });
     }
+#endif
 }
 
 TEST(ThreadTools, NamesAnotherThreadNotTheCaller)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "reads thread names from /proc";
+#else
     onFreshThread([] {
         const std::string callerBefore = commOf(gettid());
         ParkedThread other;
@@ -143,12 +162,16 @@ TEST(ThreadTools, NamesAnotherThreadNotTheCaller)
         EXPECT_EQ(commOf(other.tid()), "logger");
         EXPECT_EQ(commOf(gettid()), callerBefore);
     });
+#endif
 }
 
 // Lowering a priority always works; raising it may be refused without privileges, and then the
 // thread must keep its nice value. Either way the answer matches what the system then reports.
 TEST(ThreadTools, PriorityLevelsMapToNiceValues)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "priorities are nice values only on Linux";
+#else
     const int kNoStart = -100;
     const struct
     {
@@ -177,10 +200,14 @@ TEST(ThreadTools, PriorityLevelsMapToNiceValues)
             }
         });
     }
+#endif
 }
 
 TEST(ThreadTools, SetThreadPriorityChangesTheGivenThreadOnly)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "priorities are nice values only on Linux";
+#else
     onFreshThread([] {
         const int callerBefore = niceOf(gettid());
         ParkedThread other;
@@ -193,10 +220,14 @@ TEST(ThreadTools, SetThreadPriorityChangesTheGivenThreadOnly)
         EXPECT_EQ(niceOf(other.tid()), raised ? -5 : 10);
         EXPECT_EQ(niceOf(gettid()), callerBefore);
     });
+#endif
 }
 
 TEST(ThreadTools, RefusedRaiseAnswersFalseAndKeepsThePriority)
 {
+#ifndef __linux__
+    GTEST_SKIP() << "priorities are nice values only on Linux";
+#else
     onFreshThread([] {
         auto& tools = ThreadTools::instance();
         ASSERT_TRUE(tools.setCurrentThreadPriority(4));
@@ -214,6 +245,5 @@ TEST(ThreadTools, RefusedRaiseAnswersFalseAndKeepsThePriority)
         EXPECT_EQ(niceOf(gettid()), 10);
         EXPECT_TRUE(tools.setCurrentThreadPriority(4));
     });
-}
-
 #endif
+}

@@ -1,6 +1,7 @@
 // Runs the picture generator as the build runs it and checks what it writes.
 
 #include "sheets.hpp"
+#include "support/tempfiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/wait.h>
@@ -24,13 +25,6 @@ constexpr int kEnemyW = 48;
 constexpr int kEnemyH = 56;
 constexpr int kTowerColumns[] = {1, 6, 7, 8};
 constexpr int kBlocks[4][2] = {{0, 0}, {4, 0}, {0, 5}, {4, 5}};
-
-std::string makeTempDir()
-{
-    char name[] = "/tmp/zelmo-assetgen-XXXXXX";
-    const char* dir = mkdtemp(name);
-    return dir ? dir : "";
-}
 
 // Exit status of the generator run with the given arguments, its standard output in `out`.
 int runGenerator(const std::string& args, std::string* out = nullptr)
@@ -49,30 +43,21 @@ int runGenerator(const std::string& args, std::string* out = nullptr)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<char> readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Generates the pictures once for every test of this program.
 class GeneratedPictures : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = makeTempDir();
-        ASSERT_FALSE(s_dir.empty());
-        ASSERT_EQ(runGenerator("'" + s_dir + "'"), 0);
-        ASSERT_TRUE(s_tileset.loadFromFile(s_dir + "/zelmo_tileset.png"));
-        ASSERT_TRUE(s_enemies.loadFromFile(s_dir + "/zelmo_enemyset.png"));
+        s_dir = std::make_unique<zelmo::test::TempDir>("zelmo-assetgen");
+        ASSERT_EQ(runGenerator("'" + dir() + "'"), 0);
+        ASSERT_TRUE(s_tileset.loadFromFile(dir() + "/zelmo_tileset.png"));
+        ASSERT_TRUE(s_enemies.loadFromFile(dir() + "/zelmo_enemyset.png"));
     }
 
-    static void TearDownTestSuite()
-    {
-        if (!s_dir.empty())
-            std::filesystem::remove_all(s_dir);
-    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static std::string dir() { return s_dir->path().string(); }
 
     static int countAlpha(const sf::Image& img, int x0, int y0, int w, int h, bool opaque)
     {
@@ -97,26 +82,25 @@ protected:
         return s;
     }
 
-    static std::string s_dir;
+    static std::unique_ptr<zelmo::test::TempDir> s_dir;
     static sf::Image s_tileset;
     static sf::Image s_enemies;
 };
 
-std::string GeneratedPictures::s_dir;
+std::unique_ptr<zelmo::test::TempDir> GeneratedPictures::s_dir;
 sf::Image GeneratedPictures::s_tileset;
 sf::Image GeneratedPictures::s_enemies;
 
 TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
-    const std::string other = makeTempDir();
-    ASSERT_EQ(runGenerator("'" + other + "'"), 0);
+    const zelmo::test::TempDir other("zelmo-assetgen");
+    ASSERT_EQ(runGenerator("'" + other.path().string() + "'"), 0);
     for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png"}) {
         SCOPED_TRACE(name);
-        const std::vector<char> first = readBytes(s_dir + "/" + name);
+        const std::string first = zelmo::test::readFile(dir() + "/" + name);
         ASSERT_FALSE(first.empty());
-        EXPECT_EQ(first, readBytes(other + "/" + name));
+        EXPECT_EQ(first, zelmo::test::readFile(other / name));
     }
-    std::filesystem::remove_all(other);
 }
 
 TEST_F(GeneratedPictures, PicturesHaveTheirLayoutSizes)
@@ -284,8 +268,8 @@ TEST(AssetGenCommandLine, ReportsUsageAndWriteErrors)
 
 TEST(AssetGenPreview, ReportsTheRouteOfAMap)
 {
-    const std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
+    const zelmo::test::TempDir temp("zelmo-assetgen");
+    const std::string dir = temp.path().string();
     // S . . # / # . . # / # . . E: the shortest walk has 6 tiles; two passable tiles stay off it.
     {
         std::ofstream map(dir + "/map.xml");
@@ -304,13 +288,12 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
     sf::Image preview;
     ASSERT_TRUE(preview.loadFromFile(dir + "/preview.png"));
     EXPECT_EQ(preview.getSize(), sf::Vector2u(4 * kTile, 3 * kTile));
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AssetGenPreview, MapsWithFaults)
 {
-    const std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
+    const zelmo::test::TempDir temp("zelmo-assetgen");
+    const std::string dir = temp.path().string();
     const std::string head = "<VEK24HZELMOMap width=\"3\" height=\"1\"><types>"
                              "<def id=\"S\" tex_x=\"3\" passable=\"1\" start=\"1\"/>"
                              "<def id=\"E\" tex_x=\"4\" passable=\"1\" end=\"1\"/>";
@@ -340,7 +323,6 @@ TEST(AssetGenPreview, MapsWithFaults)
         EXPECT_EQ(preview.getPixel(2 * kTile + 5, 5), sf::Color::Black);
         EXPECT_NE(preview.getPixel(kTile + 5, 5), sf::Color::Black);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

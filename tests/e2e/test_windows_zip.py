@@ -1,0 +1,89 @@
+"""The Windows zip as a player gets it: unpacked, zelmo.exe started under Wine, the first frame
+drawn, a real click on the wave button starting the first wave, and the close message ending the
+game with status 0 and a complete log in the logs folder beside the program."""
+
+import glob
+import os
+import subprocess
+import sys
+import threading
+import time
+import unittest
+import zipfile
+
+import zelmo_e2e as z
+
+BACKGROUND = (119, 119, 119)
+FACE = (204, 204, 204)
+WHITE = (255, 255, 255)
+FIRST_WAVE = "New wave: hp: 55"
+
+
+class ZipGame(z.Game):
+    """zelmo.exe run from the unpacked zip's folder through the Wine runner."""
+
+    def __init__(self, zip_path, runner):
+        super().__init__(runner, package=False)
+        with zipfile.ZipFile(zip_path) as archive:
+            archive.extractall(self.workdir)
+        folders = [p for p in glob.glob(os.path.join(self.workdir, "*")) if os.path.isdir(p) and not p.endswith("logs")]
+        if len(folders) != 1:
+            raise AssertionError("the zip should hold one folder, found %s" % folders)
+        self.appdir = folders[0]
+
+    def start(self):
+        self._windows_before = z._titled_windows()
+        self.process = subprocess.Popen(
+            [self.binary, "zelmo.exe"], cwd=self.appdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+        )
+        for name in ("stdout", "stderr"):
+            reader = threading.Thread(target=self._read, args=(name,), daemon=True)
+            reader.start()
+            self._readers.append(reader)
+        return self
+
+    def log_files(self):
+        logs = os.path.join(self.appdir, "logs")
+        return sorted(os.path.join(logs, name) for name in os.listdir(logs))
+
+
+class WindowsZip(unittest.TestCase):
+    def test_contents(self):
+        with zipfile.ZipFile(ARGS.zip) as archive:
+            names = {n.split("/", 1)[1] for n in archive.namelist() if "/" in n}
+        for wanted in ("zelmo.exe", "zelmo.dat", "README.txt", "Font-Face-B.LICENSE.txt", "logs/"):
+            self.assertIn(wanted, names)
+        self.assertEqual([n for n in names if n.lower().endswith(".dll")], [], "linked statically")
+
+    def test_play_and_close(self):
+        game = ZipGame(ARGS.zip, ARGS.runner)
+        self.addCleanup(game.cleanup)
+        game.start()
+        window = game.find_window(timeout=60)
+        # The first frame: the status row's background and the sidebar's frame.
+        self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND, timeout=30), BACKGROUND)
+        self.assertEqual(z.wait_for_pixel(window, 1150, 755, FACE), FACE)
+        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON), timeout=30))
+        shot = z.Shot(window)
+        self.assertEqual(shot.pixel(1100, 4), WHITE, "the wave button's top edge")
+
+        # A real click on the wave button starts the first wave.
+        taken = z.click_button(window, z.WAVE_BUTTON, done=lambda: game.line_time(FIRST_WAVE) is not None)
+        self.assertTrue(taken, "no wave started; stdout: %s" % game.lines())
+
+        z.close_window(window)
+        status = game.wait(timeout=60)
+        self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
+        lines = game.log_lines()
+        self.assertTrue(lines, "empty log")
+        self.assertTrue(lines[-1].endswith("Logging thread finished."), "last log line: %r" % lines[-1])
+
+
+if __name__ == "__main__":
+    import argparse
+
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--zip", required=True)
+    parser.add_argument("--runner", required=True, help="runs a Windows program: scripts/wine-run.sh")
+    ARGS, rest = parser.parse_known_args(sys.argv[1:])
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

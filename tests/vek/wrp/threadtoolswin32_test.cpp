@@ -1,0 +1,203 @@
+#include "vek/wrp/threadtools.hpp"
+
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "vek/wrp/threadtoolsimplwin32.hpp"
+
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#endif
+
+using vek::wrp::ThreadTools;
+
+#ifdef _WIN32
+namespace {
+
+// Windows 10 and Wine keep a description per thread; older systems lack the call.
+using GetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PWSTR*);
+
+GetThreadDescriptionFn getThreadDescriptionCall()
+{
+    const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
+    FARPROC proc = kernel ? GetProcAddress(kernel, "GetThreadDescription") : nullptr;
+    GetThreadDescriptionFn fn = nullptr;
+    std::memcpy(&fn, &proc, sizeof(fn));
+    return fn;
+}
+
+std::wstring descriptionOf(HANDLE thread)
+{
+    PWSTR text = nullptr;
+    if (FAILED(getThreadDescriptionCall()(thread, &text)) || !text) {
+        return L"<none>";
+    }
+    std::wstring result(text);
+    LocalFree(text);
+    return result;
+}
+
+// Runs the body on a fresh thread, so nothing a test does to its thread outlives the test.
+void onFreshThread(const std::function<void()>& body)
+{
+    std::thread worker(body);
+    worker.join();
+}
+
+// A thread that waits until released, for operations on a thread other than the caller. It
+// opens a handle to itself that the test reads back through.
+class ParkedThread
+{
+public:
+    ParkedThread()
+        : m_thread([this] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &m_self, 0, FALSE,
+                              DUPLICATE_SAME_ACCESS);
+              m_started = true;
+              m_ready.notify_all();
+              m_ready.wait(lock, [this] { return m_released; });
+          })
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_ready.wait(lock, [this] { return m_started; });
+    }
+    ~ParkedThread()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_released = true;
+        }
+        m_ready.notify_all();
+        m_thread.join();
+        CloseHandle(m_self);
+    }
+    HANDLE self() const { return m_self; }
+    ThreadTools::NativeHandle handle() { return m_thread.native_handle(); }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    HANDLE m_self = nullptr;
+    bool m_started = false;
+    bool m_released = false;
+    std::thread m_thread;
+};
+
+}  // namespace
+#endif
+
+TEST(ThreadToolsWin32, InstanceIsTheWindowsClass)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "the Windows thread tools exist only on Windows";
+#else
+    EXPECT_NE(dynamic_cast<vek::wrp::_impl::ThreadToolsImplWin32*>(&ThreadTools::instance()), nullptr);
+#endif
+}
+
+// The naming exception is raised with no debugger attached; the call must still return and the
+// name must be readable as the thread's description.
+TEST(ThreadToolsWin32, NamesTheCurrentThread)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "thread descriptions are read back through Windows calls";
+#else
+    if (!getThreadDescriptionCall()) {
+        GTEST_SKIP() << "this Windows has no GetThreadDescription";
+    }
+    const struct
+    {
+        const char* label;
+        std::function<bool()> call;
+        std::wstring shown;
+    } cases[] = {
+        {"update loop, kept whole",
+         [] { return ThreadTools::instance().setCurrentThreadName("#CLI# UPDATE LOOP"); },
+         L"#CLI# UPDATE LOOP"},
+        {"wide name", [] { return ThreadTools::instance().setCurrentThreadName(std::wstring(L"logger")); },
+         L"logger"},
+        {"empty name", [] { return ThreadTools::instance().setCurrentThreadName(std::string()); }, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        onFreshThread([&] {
+            EXPECT_TRUE(c.call());
+            EXPECT_EQ(descriptionOf(GetCurrentThread()), c.shown);
+        });
+    }
+#endif
+}
+
+TEST(ThreadToolsWin32, NamesAnotherThreadNotTheCaller)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "thread descriptions are read back through Windows calls";
+#else
+    if (!getThreadDescriptionCall()) {
+        GTEST_SKIP() << "this Windows has no GetThreadDescription";
+    }
+    onFreshThread([] {
+        const std::wstring callerBefore = descriptionOf(GetCurrentThread());
+        ParkedThread other;
+        ThreadTools::NativeHandle handle = other.handle();
+        EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::string("#CLI# UPDATE LOOP")));
+        EXPECT_EQ(descriptionOf(other.self()), L"#CLI# UPDATE LOOP");
+        EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::wstring(L"audio")));
+        EXPECT_EQ(descriptionOf(other.self()), L"audio");
+        EXPECT_EQ(descriptionOf(GetCurrentThread()), callerBefore);
+    });
+#endif
+}
+
+TEST(ThreadToolsWin32, PriorityLevelsMapToThreadPriorities)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows thread priorities are read back with GetThreadPriority";
+#else
+    const struct
+    {
+        int level;
+        int priority;
+    } cases[] = {
+        {0, THREAD_PRIORITY_HIGHEST},      {1, THREAD_PRIORITY_ABOVE_NORMAL}, {2, THREAD_PRIORITY_NORMAL},
+        {3, THREAD_PRIORITY_BELOW_NORMAL}, {4, THREAD_PRIORITY_LOWEST},       {7, THREAD_PRIORITY_NORMAL},
+        {-1, THREAD_PRIORITY_NORMAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        onFreshThread([&] {
+            // Start away from the expected value, so that a call doing nothing shows.
+            const int start =
+                c.priority == THREAD_PRIORITY_LOWEST ? THREAD_PRIORITY_ABOVE_NORMAL : THREAD_PRIORITY_LOWEST;
+            ASSERT_TRUE(SetThreadPriority(GetCurrentThread(), start));
+            EXPECT_TRUE(ThreadTools::instance().setCurrentThreadPriority(c.level));
+            EXPECT_EQ(GetThreadPriority(GetCurrentThread()), c.priority);
+        });
+    }
+#endif
+}
+
+TEST(ThreadToolsWin32, SetThreadPriorityChangesTheGivenThreadOnly)
+{
+#ifndef _WIN32
+    GTEST_SKIP() << "Windows thread priorities are read back with GetThreadPriority";
+#else
+    onFreshThread([] {
+        const int callerBefore = GetThreadPriority(GetCurrentThread());
+        ParkedThread other;
+        ThreadTools::NativeHandle handle = other.handle();
+        ASSERT_TRUE(ThreadTools::instance().setThreadPriority(handle, 4));
+        EXPECT_EQ(GetThreadPriority(other.self()), THREAD_PRIORITY_LOWEST);
+        ASSERT_TRUE(ThreadTools::instance().setThreadPriority(handle, 1));
+        EXPECT_EQ(GetThreadPriority(other.self()), THREAD_PRIORITY_ABOVE_NORMAL);
+        EXPECT_EQ(GetThreadPriority(GetCurrentThread()), callerBefore);
+    });
+#endif
+}
