@@ -7,6 +7,11 @@
 
 #if defined(__linux__)
 #include <unistd.h>
+#elif defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #endif
 
 namespace vek::cmn {
@@ -29,6 +34,8 @@ std::uint64_t Logger::currentThreadId()
 {
 #if defined(__linux__)
     return static_cast<std::uint64_t>(::gettid());
+#elif defined(_WIN32)
+    return static_cast<std::uint64_t>(GetCurrentThreadId());
 #else
     // Elsewhere a stable number per thread, handed out in order of first use.
     static std::atomic<std::uint64_t> next{1};

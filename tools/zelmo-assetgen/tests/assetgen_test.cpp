@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <string>
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -27,26 +29,58 @@ constexpr int kBlocks[4][2] = {{0, 0}, {4, 0}, {0, 5}, {4, 5}};
 
 std::string makeTempDir()
 {
-    char name[] = "/tmp/zelmo-assetgen-XXXXXX";
-    const char* dir = mkdtemp(name);
-    return dir ? dir : "";
+    std::random_device seed;
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path dir = base / ("zelmo-assetgen-" + std::to_string(seed()));
+        std::error_code error;
+        if (std::filesystem::create_directory(dir, error)) {
+            return dir.generic_string();
+        }
+    }
+    return "";
+}
+
+// One argument for the shell that runs the generator.
+std::string shellArg(const std::string& arg)
+{
+#ifdef _WIN32
+    return "\"" + arg + "\"";
+#else
+    return "'" + arg + "'";
+#endif
 }
 
 // Exit status of the generator run with the given arguments, its standard output in `out`.
 int runGenerator(const std::string& args, std::string* out = nullptr)
 {
-    const std::string cmd = std::string("'") + ZELMO_ASSETGEN + "' " + args + " 2>/dev/null";
+#ifdef _WIN32
+    // cmd.exe takes a leading '/' for an option; the program's path uses backslashes.
+    const std::string program = std::filesystem::path(ZELMO_ASSETGEN).make_preferred().string();
+    // cmd.exe drops the outer quotes of a command line that starts with one.
+    const std::string cmd = "\"" + shellArg(program) + " " + args + " 2>NUL\"";
+    FILE* pipe = _popen(cmd.c_str(), "r");
+#else
+    const std::string cmd = shellArg(ZELMO_ASSETGEN) + " " + args + " 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
+#endif
     if (!pipe)
         return -1;
     std::string text;
     char buf[256];
     while (std::fgets(buf, sizeof buf, pipe))
         text += buf;
+#ifdef _WIN32
+    const int status = _pclose(pipe);
+    if (out)
+        *out = text;
+    return status;
+#else
     const int status = pclose(pipe);
     if (out)
         *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 std::vector<char> readBytes(const std::string& path)
@@ -63,7 +97,7 @@ protected:
     {
         s_dir = makeTempDir();
         ASSERT_FALSE(s_dir.empty());
-        ASSERT_EQ(runGenerator("'" + s_dir + "'"), 0);
+        ASSERT_EQ(runGenerator(shellArg(s_dir)), 0);
         ASSERT_TRUE(s_tileset.loadFromFile(s_dir + "/zelmo_tileset.png"));
         ASSERT_TRUE(s_enemies.loadFromFile(s_dir + "/zelmo_enemyset.png"));
     }
@@ -109,7 +143,7 @@ sf::Image GeneratedPictures::s_enemies;
 TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
     const std::string other = makeTempDir();
-    ASSERT_EQ(runGenerator("'" + other + "'"), 0);
+    ASSERT_EQ(runGenerator(shellArg(other)), 0);
     for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png"}) {
         SCOPED_TRACE(name);
         const std::vector<char> first = readBytes(s_dir + "/" + name);
@@ -296,7 +330,9 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
                "</types><map>\nS..#\n#..#\n#..E\n</map></VEK24HZELMOMap>";
     }
     std::string out;
-    ASSERT_EQ(runGenerator("--preview '" + dir + "/map.xml' '" + dir + "/preview.png'", &out), 0);
+    ASSERT_EQ(
+        runGenerator("--preview " + shellArg(dir + "/map.xml") + " " + shellArg(dir + "/preview.png"), &out),
+        0);
     EXPECT_NE(out.find("size 4 x 3, starts 1, ends 1"), std::string::npos) << out;
     EXPECT_NE(out.find("route 6 tiles, passable tiles off the route 2, buildable tiles within 150 px 4"),
               std::string::npos)
