@@ -12,8 +12,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target zelmo zelmo-data bench-gameupdate bench-routesearch \
     bench-package bench-shippedpackage bench-infotext bench-gamescreen bench-sfmlfloor
 
-. scripts/xvfb.sh
-zelmo_start_xvfb
+# Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
+# server up when its last client leaves, so that a test connecting just then finds it.
+export ALSOFT_DRIVERS=null
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
+fi
 
 # python3-xlib is a Debian package: the start-up script needs the system interpreter.
 python=/usr/bin/python3

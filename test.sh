@@ -46,8 +46,12 @@ esac
 cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 
-. scripts/xvfb.sh
-zelmo_start_xvfb
+# Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
+# server up when its last client leaves, so that a test connecting just then finds it.
+export ALSOFT_DRIVERS=null
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
+fi
 
 # Mesa unloads its software GL driver at exit, and what the driver's own globals held then looks
 # leaked to LeakSanitizer; keeping the driver loaded (a preloaded library never unloads) avoids it.

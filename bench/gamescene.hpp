@@ -10,6 +10,7 @@
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/cursor.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -25,8 +26,12 @@ const struct
 {
     int kind, x, y;
 } kTowers[] = {
-    {0, 3, 1},  {1, 5, 3},  {2, 8, 0},  {3, 9, 2},  {0, 12, 3}, {1, 14, 1},
-    {2, 16, 3}, {3, 19, 2}, {0, 17, 6}, {1, 19, 4}, {2, 10, 4}, {3, 6, 4},
+    {zelmo::cmn::TowerKind::kBasicLaser, 3, 1},  {zelmo::cmn::TowerKind::kChainLaser, 5, 3},
+    {zelmo::cmn::TowerKind::kSlow, 8, 0},        {zelmo::cmn::TowerKind::kSplash, 9, 2},
+    {zelmo::cmn::TowerKind::kBasicLaser, 12, 3}, {zelmo::cmn::TowerKind::kChainLaser, 14, 1},
+    {zelmo::cmn::TowerKind::kSlow, 16, 3},       {zelmo::cmn::TowerKind::kSplash, 19, 2},
+    {zelmo::cmn::TowerKind::kBasicLaser, 17, 6}, {zelmo::cmn::TowerKind::kChainLaser, 19, 4},
+    {zelmo::cmn::TowerKind::kSlow, 10, 4},       {zelmo::cmn::TowerKind::kSplash, 6, 4},
 };
 
 // The whole screen with its own pointer: the frame loop of the GUI root, one frame at a time.
@@ -114,7 +119,8 @@ public:
     // A left click on the first tower selects it.
     void select()
     {
-        m_pointer = sf::Vector2i(kTowers[0].x * 48 + 24, kTowers[0].y * 48 + 24);
+        m_pointer = sf::Vector2i(static_cast<int>(zelmo::cmn::tileCentre(kTowers[0].x)),
+                                 static_cast<int>(zelmo::cmn::tileCentre(kTowers[0].y)));
         frame();
         m_left = true;
         frame();
@@ -136,7 +142,9 @@ public:
 private:
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr m_settings{vek::core::acquire};
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr m_resources{vek::core::acquire};
-    sf::RenderWindow m_window{sf::VideoMode(1280, 768, 32), "bench-gamescreen"};
+    sf::RenderWindow m_window{
+        sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
+        "bench-gamescreen"};
     vek::gui::CEngineGUI m_gui{&m_window};
     sf::Vector2i m_origin;
     sf::Vector2i m_pointer{-100, -100};

@@ -64,7 +64,7 @@ std::vector<sf::Vector2f> routeCentres(const Map& map)
     std::vector<sf::Vector2f> centres;
     sf::Vector2i at(static_cast<int>(map.starts()[0].x), static_cast<int>(map.starts()[0].y));
     for (int guard = 0; guard < 1000; ++guard) {
-        centres.emplace_back(static_cast<float>(at.x * 48 + 24), static_cast<float>(at.y * 48 + 24));
+        centres.emplace_back(zelmo::cmn::tileCentre(at.x), zelmo::cmn::tileCentre(at.y));
         const sf::Vector2i d = map.direction(at.x, at.y);
         if (d == sf::Vector2i(0, 0)) {
             break;
@@ -115,7 +115,8 @@ std::unique_ptr<World> makeWorld(int towers, std::size_t enemies)
                         near = tile && tile->isPassable();
                     }
                 }
-                if (near && map->placeTower(x, y, world->game.createTower(placed % 4))) {
+                if (near &&
+                    map->placeTower(x, y, world->game.createTower(placed % zelmo::cmn::TowerKind::kCount))) {
                     ++placed;
                 }
             }
@@ -142,7 +143,7 @@ void BM_GameUpdate(benchmark::State& state)
     }
     // Warm up so that towers hold targets and timers are spread as in play.
     for (int i = 0; i < 120; ++i) {
-        world->game.update(1.0f / 60.0f);
+        world->game.update(zelmo::cmn::Game::kStep);
         while (world->game.enemies().size() < enemies) {
             addEnemy(*world);
         }
@@ -150,7 +151,7 @@ void BM_GameUpdate(benchmark::State& state)
     std::size_t total = 0;
     const std::uint64_t cashBefore = world->game.cash();
     for (auto _ : state) {
-        world->game.update(1.0f / 60.0f);
+        world->game.update(zelmo::cmn::Game::kStep);
         total += world->game.enemies().size();
         // Keep the crowd near its size without timing the refill on every step.
         if (world->game.enemies().size() + 8 <= enemies) {

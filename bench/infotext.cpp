@@ -11,6 +11,7 @@
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <benchmark/benchmark.h>
@@ -93,7 +94,9 @@ public:
 private:
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr m_settings{vek::core::acquire};
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr m_resources{vek::core::acquire};
-    sf::RenderWindow m_window{sf::VideoMode(1280, 768, 32), "bench-infotext"};
+    sf::RenderWindow m_window{
+        sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
+        "bench-infotext"};
     vek::gui::CEngineGUI m_gui{&m_window};
     std::unique_ptr<GameForm> m_form;
 };

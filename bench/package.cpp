@@ -3,6 +3,7 @@
 // cache after the first iteration, so all three compare in-memory work.
 
 #include "vek/common/archive.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"

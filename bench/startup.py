@@ -25,14 +25,14 @@ import sys
 import threading
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-import zelmo_e2e  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+import zelmodrive  # noqa: E402
 
 MARK = "First frame presented."
 
 
 def one_run(binary):
-    game = zelmo_e2e.Game(binary)
+    game = zelmodrive.Game(binary)
     try:
         started = time.monotonic()
         game.start()
@@ -46,7 +46,7 @@ def one_run(binary):
             time.sleep(0.002)
         if presented is None:
             raise SystemExit("no first frame within 20 s; stderr:\n%s" % "\n".join(l for _, l in game.lines("stderr")))
-        zelmo_e2e.close_window(game.find_window())
+        zelmodrive.close_window(game.find_window())
         status = game.wait()
         if status != 0:
             raise SystemExit("the game ended with status %d" % status)

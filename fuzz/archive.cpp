@@ -3,6 +3,7 @@
 #include "fuzzsupport.hpp"
 
 #include "vek/common/archive.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <cstddef>
@@ -51,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(!archive.get(std::string("\0missing", 8), missing), "a name no entry can hold was found");
         }
     }
-    check(zelmo::fuzz::readBytes(path) == std::string(reinterpret_cast<const char*>(data), size),
+    check(zelmo::fuzz::readFile(path) == std::string(reinterpret_cast<const char*>(data), size),
           "reading the archive changed the file");
     return 0;
 }

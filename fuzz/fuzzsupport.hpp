@@ -1,15 +1,12 @@
 #pragma once
 
+#include "support/tempfiles.hpp"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <stdexcept>
-#include <stdlib.h>
 #include <string>
-#include <system_error>
 
 namespace zelmo::fuzz {
 
@@ -22,31 +19,10 @@ inline void check(bool condition, const char* what)
     }
 }
 
-// A fresh directory under the temporary folder, removed with its contents at exit.
-class ScratchDir
+// A scratch directory under the temporary folder, removed with its contents at exit.
+struct ScratchDir : test::TempDir
 {
-public:
-    ScratchDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zelmo-fuzz-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        m_path = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
-
-private:
-    std::filesystem::path m_path;
+    ScratchDir() : test::TempDir("zelmo-fuzz") {}
 };
 
 inline void writeBytes(const std::string& path, const std::uint8_t* data, std::size_t size)
@@ -57,10 +33,6 @@ inline void writeBytes(const std::string& path, const std::uint8_t* data, std::s
     check(!out.fail(), "the input could not be written to the scratch directory");
 }
 
-inline std::string readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::readFile;
 
 }  // namespace zelmo::fuzz

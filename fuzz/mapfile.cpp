@@ -1,10 +1,14 @@
 // Map files from bytes: whatever the file holds, the loader returns a result. A map that loads
 // is consistent: every start and end tile lies on the grid, the route from every start tile
 // stays on walkable tiles and ends, and the map answers every query inside and just outside its
-// grid.
+// grid. The diagnostics of the same bytes agree with the loader: errors exactly when it refuses.
 #include "fuzzsupport.hpp"
 
 #include "zelmo/libzelmo-common/map.hpp"
+#include "zelmo/libzelmo-common/mapdiagnostics.hpp"
+
+#include <algorithm>
+#include <string>
 
 #include <cstddef>
 #include <cstdint>
@@ -39,13 +43,32 @@ void checkRoutes(const zelmo::cmn::Map& map)
     }
 }
 
+void checkDiagnostics(const std::uint8_t* data, std::size_t size, bool loaded)
+{
+    using zelmo::cmn::MapDiagnostic;
+    using zelmo::fuzz::check;
+    zelmo::cmn::MapDiagnostics diagnostics(18);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    check(diagnostics.check(bytes) == loaded, "the diagnostics and the loader disagree on a map");
+    const auto& found = diagnostics.diagnostics();
+    const bool errors = std::any_of(found.begin(), found.end(), [](const MapDiagnostic& d) {
+        return d.severity == MapDiagnostic::Severity::Error;
+    });
+    check(errors != loaded, "a refused map without an error, or an accepted one with one");
+    for (const MapDiagnostic& d : found) {
+        check(d.line >= 0 && d.column >= 0 && !d.message.empty(), "a finding without a place or a text");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using zelmo::fuzz::check;
     zelmo::cmn::Map map;
-    if (!map.loadFromMemory(data, size)) {
+    const bool loaded = map.loadFromMemory(data, size);
+    checkDiagnostics(data, size, loaded);
+    if (!loaded) {
         check(map.width() == 0 && map.starts().empty() && map.ends().empty(),
               "a failed load left a map behind");
         return 0;

@@ -8,6 +8,7 @@
 // (which requires "input.dat" back). Loading must leave every file as it was and create none.
 #include "fuzzsupport.hpp"
 
+#include "vek/common/crc32.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
@@ -74,7 +75,7 @@ Files listFiles(const std::filesystem::path& directory)
     Files files;
     for (const auto& item : std::filesystem::recursive_directory_iterator(directory)) {
         files[item.path().string()] =
-            item.is_regular_file() ? zelmo::fuzz::readBytes(item.path().string()) : "";
+            item.is_regular_file() ? zelmo::fuzz::readFile(item.path().string()) : "";
     }
     return files;
 }

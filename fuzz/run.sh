@@ -36,9 +36,13 @@ cmake -S . -B "$builddir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWit
     -DZELMO_FUZZ=ON -DZELMO_BUILD_TESTS=OFF -DZELMO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$builddir" -j"$(nproc)" --target "${targets[@]/#/fuzz-}"
 
-# The package target loads textures, which need a GL context and so an X display.
-. scripts/xvfb.sh
-zelmo_start_xvfb
+# The package target loads textures, which need a GL context and so an X display. Without
+# one the script runs again under a fresh Xvfb of its own; -noreset keeps the
+# server up when its last client leaves, so that a test connecting just then finds it.
+export ALSOFT_DRIVERS=null
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" fuzz/run.sh "$seconds" "${targets[@]}"
+fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"

@@ -12,7 +12,7 @@ set -euo pipefail
 
 play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-  python3-xlib fonts-dejavu-core)
+  python3-xlib python3-pil python3-psutil fonts-dejavu-core)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
 # The posix thread model gives std::thread; zlib comes prebuilt for MinGW; the libraries

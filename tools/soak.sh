@@ -5,6 +5,7 @@
 # Exit status 0 when the run passed, 1 when it found a fault, 2 for a usage error.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+all_args=("$@")
 
 usage() {
     echo "usage: tools/soak.sh MINUTES [--build-dir DIR] [--interval S] [--normal-share F] [--warmup-share F] [--max-growth P]" >&2
@@ -46,8 +47,12 @@ fi
 python=/usr/bin/python3
 [ -x "$python" ] || python=python3
 
-. "$root/scripts/xvfb.sh"
-zelmo_start_xvfb
+# Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
+# server up when its last client leaves, so that a test connecting just then finds it.
+export ALSOFT_DRIVERS=null
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$0" "${all_args[@]}"
+fi
 status=0
 "$python" "$root/tools/soak.py" --zelmo "$build/zelmo" --build-dir "$build" --minutes "$minutes" "${rest[@]}" || status=$?
 exit "$status"

@@ -7,10 +7,12 @@ docs/screenshot.png:
         --zelmo build/zelmo docs/screenshot.png
 """
 
+import os
 import sys
 import time
 
-import zelmo_e2e as z
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import zelmodrive as z  # noqa: E402
 
 TOWERS = [(3, 1), (5, 3)]
 CASH_AREA = (450, 728, 300, 36)

@@ -9,28 +9,49 @@ no signal ended the game, the exact messages of the log, and that no package fil
 import collections
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import tempfile
 import unittest
 
-import zelmo_e2e as z
-
-PACKAGE = "zelmo.dat"
-FONT = "zelmo/Font-Face-B.ttf"
-MAP = "zelmo/zelmo_map.xml"
-TILESET = "zelmo/zelmo_tileset.png"
-ENEMYSET = "zelmo/zelmo_enemyset.png"
-META = "meta.xml"
-EMPTY_ARCHIVE = b"VEKArchive" + bytes(6)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import zelmodrive as z  # noqa: E402
+from baddata_packages import (  # noqa: E402
+    EMPTY_ARCHIVE,
+    ENEMYSET,
+    MAP,
+    PACKAGE,
+    Data,
+    bad_crc,
+    count_beyond_directory,
+    count_beyond_file,
+    cyclic_extern,
+    font_not_a_font,
+    map_missing,
+    map_not_xml,
+    map_width_zero,
+    map_without_end,
+    meta_not_xml,
+    no_package,
+    tileset_not_png,
+    truncated_directory,
+    wrong_magic,
+    zero_length,
+)
+from baddata_screens import (  # noqa: E402
+    BACKGROUND,
+    NO_MAP,
+    draws_map_without_picture,
+    every_enemy_arrives_at_once,
+    no_map_buttons_still_work,
+    plays_a_wave,
+    shows_no_map,
+)
 
 FONT_MESSAGE = (
     "Nie można wczytać czcionki „zelmo/Font-Face-B.ttf” ani z pakietu „zelmo.dat”, ani z katalogu gry."
 )
 # Log lines without their thread prefix ("THR n: ").
 NO_FONT = "[ERROR, Zelmo] " + FONT_MESSAGE
-NO_MAP = "[ERROR, Zelmo] Nie udało się wczytać mapy „zelmo/zelmo_map.xml”."
 FAILED_PACKAGE = '[ERROR, ResManager] Failed to load package "zelmo.dat".'
 INVALID_META = "[ERROR, ResManager] Invalid package meta"
 # Every run ends its log with these two lines, whatever happened before, and has the logging
@@ -41,244 +62,8 @@ LOGGING_STARTED = "Logging started."
 
 CRASH_SIGNS = ("terminate called", "Aborted", "core dumped", "Assertion failed", "Sanitizer", "runtime error:")
 
-BACKGROUND = (119, 119, 119)
-FACE = (204, 204, 204)
-WHITE = (255, 255, 255)
-WAVE_BUTTON_AREA = (1062, 6, 212, 26)
-LIVES_AREA = (10, 728, 330, 36)
-MAP_AREA = (0, 0, 1056, 720)
-# Where the game without a map writes which file it could not load.
-NO_MAP_TEXT_AREA = (0, 330, 1056, 60)
-# The first stretch of the route, where the enemies come in.
-ROUTE_START = (0, 2 * z.TILE, 6 * z.TILE, z.TILE)
-
-
-def directory(data):
-    """The entries (name, offset, size, crc) of an archive and the start of its data area."""
-    count = struct.unpack_from("<I", data, 10)[0]
-    position, entries = 16, []
-    for _ in range(count):
-        end = data.index(b"\0", position)
-        offset, size, crc = struct.unpack_from("<III", data, end + 1)
-        entries.append((data[position:end].decode(), offset, size, crc))
-        position = end + 13
-    return entries, position
-
-
-def meta_xml(externs=(), keep_res=True):
-    """A package description requiring the given packages, with the shipped res elements."""
-    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<VEK>", "  <PackageMeta>"]
-    lines += ['    <extern package="%s"/>' % name for name in externs]
-    if keep_res:
-        lines += [
-            '    <res file="%s"/>' % FONT,
-            '    <res file="%s" smooth="0"/>' % TILESET,
-            '    <res file="%s" smooth="0"/>' % ENEMYSET,
-            '    <res file="%s" deps="%s"/>' % (MAP, TILESET),
-        ]
-    lines += ["  </PackageMeta>", "</VEK>", ""]
-    return "\n".join(lines).encode()
-
-
-class Data:
-    """Bad packages for one case, made in a folder of their own from the built zelmo.dat."""
-
-    def __init__(self, test):
-        self.folder = tempfile.mkdtemp(prefix="zelmo-e2e-data-")
-        test.addCleanup(shutil.rmtree, self.folder)
-        with open(os.path.join(ARGS.build_dir, PACKAGE), "rb") as f:
-            self.shipped = f.read()
-
-    def path(self, name):
-        return os.path.join(self.folder, name)
-
-    def write(self, name, data):
-        with open(self.path(name), "wb") as f:
-            f.write(data)
-        return self.path(name)
-
-    def member(self, name):
-        entries, start = directory(self.shipped)
-        for member, offset, size, _ in entries:
-            if member == name:
-                return self.shipped[start + offset : start + offset + size]
-        raise AssertionError("the built package has no %s" % name)
-
-    def edited(self, edit):
-        """The built package with its bytes changed by edit(bytearray)."""
-        data = bytearray(self.shipped)
-        edit(data)
-        return self.write(PACKAGE, bytes(data))
-
-    def repacked(self, replace=None, remove=(), name=PACKAGE, base=True):
-        """The built package (or a new empty one) with members replaced or removed by vekpack."""
-        target = self.path(name)
-        if base:
-            shutil.copy(os.path.join(ARGS.build_dir, PACKAGE), target)
-        else:
-            subprocess.run([ARGS.vekpack, "create", target], check=True, capture_output=True)
-        if remove:
-            subprocess.run([ARGS.vekpack, "remove", target] + list(remove), check=True, capture_output=True)
-        for i, (member, data) in enumerate(sorted((replace or {}).items())):
-            source = self.write("member-%d" % i, data)
-            subprocess.run([ARGS.vekpack, "add", target, "%s=%s" % (member, source)], check=True, capture_output=True)
-        return target
-
-
-# Ways to damage the built package, each giving the files to put into the game's directory
-# (name -> path of the file to copy; a missing zelmo.dat is simply left out).
-
-
-def no_package(data):
-    return {}
-
-
-def zero_length(data):
-    return {PACKAGE: data.write(PACKAGE, b"")}
-
-
-def wrong_magic(data):
-    return {PACKAGE: data.edited(lambda d: d.__setitem__(slice(0, 10), b"NOTANARCHV"))}
-
-
-def truncated_directory(data):
-    # Cut in the middle of the last entry's numbers: the count still fits the file's size, so
-    # the reader gets as far as the entry itself.
-    _, start = directory(data.shipped)
-    return {PACKAGE: data.write(PACKAGE, data.shipped[: start - 6])}
-
-
-def count_beyond_file(data):
-    return {PACKAGE: data.edited(lambda d: struct.pack_into("<I", d, 10, 0xFFFFFFFF))}
-
-
-def count_beyond_directory(data):
-    # As many entries as the file's size could hold: the reader walks the members' bytes as if
-    # they were names and numbers until the directory cannot be right.
-    return {PACKAGE: data.edited(lambda d: struct.pack_into("<I", d, 10, (len(d) - 16) // 13))}
-
-
-def bad_crc(data):
-    entries, start = directory(data.shipped)
-    offset, size = [(o, s) for name, o, s, _ in entries if name == ENEMYSET][0]
-
-    def flip(d):
-        d[start + offset + size // 2] ^= 0xFF
-
-    return {PACKAGE: data.edited(flip)}
-
-
-def meta_not_xml(data):
-    return {PACKAGE: data.repacked({META: b"<VEK><PackageMeta>this is not XML</VEK"})}
-
-
-def cyclic_extern(data):
-    return {
-        PACKAGE: data.repacked({META: meta_xml(externs=["other.dat"])}),
-        "other.dat": data.repacked({META: meta_xml(externs=[PACKAGE], keep_res=False)}, name="other.dat", base=False),
-    }
-
-
-def map_not_xml(data):
-    return {PACKAGE: data.repacked({MAP: b"VEK24HZELMOMap width=22 height=15\n" + b"S----E\n" * 15})}
-
-
-def map_width_zero(data):
-    text = data.member(MAP)
-    if b'width="22"' not in text:
-        raise AssertionError("the shipped map is no longer 22 tiles wide")
-    return {PACKAGE: data.repacked({MAP: text.replace(b'width="22"', b'width="0"')})}
-
-
-def map_without_end(data):
-    text = data.member(MAP)
-    end_type = b'<def id="E" tex_x="4" passable="1" end="1"/>'
-    if end_type not in text:
-        raise AssertionError("the shipped map declares its end tile differently")
-    return {PACKAGE: data.repacked({MAP: text.replace(end_type, b'<def id="E" tex_x="4" passable="1"/>')})}
-
-
-def map_missing(data):
-    return {PACKAGE: data.repacked(remove=[MAP])}
-
-
-def font_not_a_font(data):
-    return {PACKAGE: data.repacked({FONT: b"This is not a font, only some text in its place.\n" * 40})}
-
-
-def tileset_not_png(data):
-    return {PACKAGE: data.repacked({TILESET: b"\x89PNG\r\n\x1a\n" + b"no picture follows" * 30})}
-
-
-# What the game shows while it runs, for the cases where it keeps its window.
-
-
-def shows_no_map(test, game, window):
-    shot = z.Shot(window)
-    test.assertEqual(shot.pixel(100, 100), BACKGROUND, "no map is drawn")
-    test.assertGreater(shot.count(WHITE, *NO_MAP_TEXT_AREA), 100, "the message in the map area")
-    test.assertEqual(shot.pixel(1150, 755), FACE, "the sidebar is there")
-
-
-def no_map_buttons_still_work(test, game, window):
-    shows_no_map(test, game, window)
-    # The wave button offers a new game, which finds no map again; a shop entry latches; a click
-    # on the map is harmless.
-    looked_again = lambda: sum(line.endswith(NO_MAP) for _, line in game.lines("stderr")) == 2
-    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=looked_again), "no second look for the map")
-    test.assertTrue(z.click_button(window, z.SHOP_ENTRIES[0]), "the shop entry did not take the click")
-    test.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "the shop entry did not latch")
-    z.click_tile(window, 3, 1)
-
-
-def start_wave(test, game, window):
-    started = lambda: game.line_time("New wave: hp: 55") is not None
-    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=started), "stdout: %s" % game.lines())
-
-
-def grass(pixel):
-    r, g, b = pixel
-    return g > r and g > b
-
-
-def plays_a_wave(test, game, window):
-    """The map is drawn and a wave comes in, its enemies drawn without their picture."""
-    test.assertTrue(grass(z.Shot(window).pixel(100, 300)), "the map is drawn")
-    bare = z.area(window, ROUTE_START)
-    start_wave(test, game, window)
-    seen, _ = z.wait_for_area(window, ROUTE_START, changed_from=bare, timeout=10)
-    test.assertIsNotNone(seen, "no enemy came")
-
-
-def every_enemy_arrives_at_once(test, game, window):
-    """Without an end tile every enemy arrives on the tile where it enters: the lives drop, the
-    lives run out while the wave still runs, and a new game brings them back."""
-    lives_10 = z.area(window, LIVES_AREA)
-    start_wave(test, game, window)
-    seen, _ = z.wait_for_area(window, LIVES_AREA, changed_from=lives_10, timeout=5)
-    test.assertIsNotNone(seen, "no life was lost")
-    # Disabled while the wave runs; once the lives are gone it offers a new game.
-    test.assertTrue(z.wait_until(lambda: not z.looks_enabled(window, z.WAVE_BUTTON), 5), "enabled while the wave runs")
-    running = z.area(window, WAVE_BUTTON_AREA)
-    seen, _ = z.wait_for_steady_area(window, WAVE_BUTTON_AREA, changed_from=running, timeout=15)
-    test.assertIsNotNone(seen, "the wave button did not change when the lives ran out")
-    test.assertTrue(z.looks_enabled(window, z.WAVE_BUTTON), "the wave button does not offer a new game")
-    lives_back = lambda: z.area(window, LIVES_AREA) == lives_10
-    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=lives_back), "a new game did not bring the lives back")
-
-
-def draws_map_without_picture(test, game, window):
-    shot = z.Shot(window)
-    # The tiles are drawn in their vertices' plain white; nothing of the terrain shows.
-    test.assertEqual(shot.pixel(100, 300), WHITE)
-    test.assertGreater(shot.count(WHITE, 0, 0, 1056, 48), 1056 * 48 * 9 // 10)
-    test.assertEqual(shot.pixel(1150, 755), FACE, "the sidebar is there")
-    test.assertEqual(shot.pixel(5, 722), BACKGROUND, "the status row is there")
-
-
 Case = collections.namedtuple("Case", "name make status log check left")
 Case.__new__.__defaults__ = (None, None)
-
 
 
 def unreadable(reason):
@@ -345,7 +130,7 @@ def messages(lines):
 
 class BadData(unittest.TestCase):
     def run_case(self, case):
-        data = Data(self)
+        data = Data(self, ARGS.build_dir, ARGS.vekpack)
         files = case.make(data)
         game = z.Game(ARGS.zelmo, ARGS.build_dir, package=False)
         self.addCleanup(game.cleanup)

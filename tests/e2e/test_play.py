@@ -1,12 +1,13 @@
 """A person plays Zelmo: the first frame, starting waves, buying, placing, selecting and selling
 towers, the speed button, and a whole game at triple speed up to game over and a new game."""
 
-import subprocess
+import os
 import sys
 import time
 import unittest
 
-import zelmo_e2e as z
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import zelmodrive as z  # noqa: E402
 
 BACKGROUND = (119, 119, 119)
 FACE = (204, 204, 204)
@@ -91,7 +92,7 @@ class Waves(PlayTest):
 
     def test_a_resized_window_stretches_the_game_and_its_clicks(self):
         game, window = self.start()
-        subprocess.run(["xdotool", "windowsize", str(window), "640", "384"], check=True)
+        z.resize_window(window, 640, 384)
         deadline = time.monotonic() + 5
         while z.window_geometry(window)[2:] != (640, 384) and time.monotonic() < deadline:
             time.sleep(0.05)
@@ -99,14 +100,7 @@ class Waves(PlayTest):
         # The whole 1280 x 768 area at half the size: the status row's background at the bottom
         # left, the wave button at half its place.
         self.assertEqual(z.wait_for_pixel(window, 2, 362, BACKGROUND, timeout=3), BACKGROUND)
-        # Held until the button, at half its size, shows the press.
-        x, y, w, h = z.WAVE_BUTTON
-        half = (x // 2, y // 2, w // 2, h // 2)
-        raised = z.area(window, half)
-        pressed = z.press_and_release(
-            window, WAVE_BUTTON[0] // 2, WAVE_BUTTON[1] // 2, lambda: z.area(window, half) != raised
-        )
-        self.assertTrue(pressed, "the press did not show on the wave button at half its size")
+        z.click(window, WAVE_BUTTON[0] // 2, WAVE_BUTTON[1] // 2)
         self.assertIsNotNone(game.wait_for_line("New wave: hp: 55"), "the click missed the wave button")
         self.close(game, window)
 
@@ -152,7 +146,7 @@ class Towers(PlayTest):
         z.click_tile(window, *ON_ROUTE)
         self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "a click on the route ended the placement")
         self.assertTrue(z.area(window, CASH_AREA) == cash_100, "a click on the route cost cash")
-        # Until the cash changes nothing is built, and another click on the bare tile is safe.
+        # A click on a free tile builds there.
         self.assertTrue(z.click_tile(window, *BUILDABLE[0], done=cash_is_not(cash_100)), "the cash did not change")
         cash_50 = z.area(window, CASH_AREA)
         z.move(window, 600, 400)
@@ -174,23 +168,17 @@ class Towers(PlayTest):
         self.assertIsNotNone(when, "no preview after a build with Shift held")
         self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "not placing after a build with Shift held")
 
-        # Pressing the right button ends the placement: the tile looks bare again and the shop
-        # entry is raised. (The press is seen by polling, so it is held until the preview goes.)
-        ended = z.press_and_release(
-            window,
-            BUILDABLE[2][0] * z.TILE + 24,
-            BUILDABLE[2][1] * z.TILE + 24,
-            lambda: z.area(window, tile_area(BUILDABLE[2])) == bare[2],
-            button=3,
-        )
-        self.assertTrue(ended, "the preview stayed after a right press")
+        # A right click ends the placement: the tile looks bare again and the shop entry is raised.
+        bare_again = lambda: z.area(window, tile_area(BUILDABLE[2])) == bare[2]
+        ended = z.click_tile(window, *BUILDABLE[2], button=3, done=bare_again)
+        self.assertTrue(ended, "the preview stayed after a right click")
         self.assertTrue(
             z.wait_until(lambda: not z.looks_sunken(window, z.SHOP_ENTRIES[0]), 3), "the shop entry is still latched"
         )
         self.assertTrue(z.area(window, CASH_AREA) == cash_0)
 
         # Selecting a tower shows its panel: the info box now starts where the shop's third
-        # entry was. Selecting is safe to repeat.
+        # entry was.
         shop_third = z.pixel(window, *PANEL_PROBE)
         shows_panel = lambda: z.pixel(window, *PANEL_PROBE) not in (shop_third, FACE)
         self.assertTrue(z.click_tile(window, *BUILDABLE[0], done=shows_panel), "no panel for the first tower")

@@ -1,38 +1,27 @@
 """The game starts, shows its window and ends cleanly when its window is closed."""
 
-import glob
 import os
 import sys
 import unittest
 
-import zelmo_e2e
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import zelmodrive as z  # noqa: E402
 
 BACKGROUND = (119, 119, 119)
 
 
-def thread_names(pid):
-    names = []
-    for comm in glob.glob("/proc/%d/task/*/comm" % pid):
-        try:
-            with open(comm) as f:
-                names.append(f.read().strip())
-        except OSError:
-            pass
-    return names
-
-
 class CloseButton(unittest.TestCase):
     def test_close_message_ends_the_game_with_status_zero(self):
-        with zelmo_e2e.Game(ARGS.zelmo, ARGS.build_dir) as game:
+        with z.Game(ARGS.zelmo, ARGS.build_dir) as game:
             window = game.find_window()
-            self.assertEqual(zelmo_e2e.window_title(window), zelmo_e2e.WINDOW_TITLE)
-            self.assertEqual(zelmo_e2e.window_geometry(window)[2:], (1280, 768))
+            self.assertEqual(z.window_title(window), z.WINDOW_TITLE)
+            self.assertEqual(z.window_geometry(window)[2:], (1280, 768))
             # Frames are being drawn and presented: the background shows below the map.
-            self.assertEqual(zelmo_e2e.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
+            self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
             # The game's update thread runs (the system keeps 15 bytes of its name).
-            self.assertIn("#CLI# UPDATE LO", thread_names(game.process.pid))
+            self.assertIn("#CLI# UPDATE LO", z.thread_cpu(game.process.pid))
 
-            zelmo_e2e.close_window(window)
+            z.close_window(window)
             status = game.wait()
             # A thread left unjoined would have ended the program with an abort instead.
             self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
@@ -48,12 +37,12 @@ class CloseButton(unittest.TestCase):
 
     def test_closing_during_the_first_frames_still_shuts_down_cleanly(self):
         for run in range(2):  # a second run starts as the first did
-            with self.subTest(run=run), zelmo_e2e.Game(ARGS.zelmo, ARGS.build_dir) as game:
-                zelmo_e2e.close_window(game.find_window())
+            with self.subTest(run=run), z.Game(ARGS.zelmo, ARGS.build_dir) as game:
+                z.close_window(game.find_window())
                 status = game.wait()
                 self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
 
 
 if __name__ == "__main__":
-    ARGS, rest = zelmo_e2e.parse_args(sys.argv)
+    ARGS, rest = z.parse_args(sys.argv)
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -144,7 +144,7 @@ TEST_F(ShopScreen, SpeedButtonTriplesTheGameStepsOfATick)
         tick(40);
         EXPECT_EQ(m_form->stepsRun() - before, 40u * phase.stepsPerTick);
         for (int i = 0; i < 40 * phase.stepsPerTick; ++i) {
-            reference.update(GameForm::kStep);
+            reference.update(zelmo::cmn::Game::kStep);
         }
         ASSERT_EQ(game().enemies().size(), reference.enemies().size());
         for (std::size_t i = 0; i < reference.enemies().size(); ++i) {
@@ -254,7 +254,8 @@ TEST_F(ShopScreen, SellingATowerBoughtFor125Returns62AndShowsTheShop)
 {
     // A slowing tower (125) costs more than a new game's cash; it stands on the map as if the
     // player had saved up for it.
-    ASSERT_TRUE(map().placeTower(kBesideRoute.x, kBesideRoute.y, game().createTower(2)));
+    ASSERT_TRUE(
+        map().placeTower(kBesideRoute.x, kBesideRoute.y, game().createTower(zelmo::cmn::TowerKind::kSlow)));
     clickTile(kBesideRoute.x, kBesideRoute.y);
     ASSERT_TRUE(m_form->selectedTower());
     EXPECT_EQ(m_form->sellButton().getCaption(), L"Sprzedaj wieżę\nZwrot: 62$");

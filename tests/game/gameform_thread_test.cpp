@@ -12,28 +12,7 @@ class ThreadedGameScreen : public zelmo::test::ScreenTest
 protected:
     void SetUp() override {}
 
-    void startThreaded()
-    {
-        m_resources->registerExtension<sf::Font>("TTF", {});
-        m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
-        m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
-        m_resources->loadPackage(zelmo::test::builtPackage());
-        GameForm::Seams seams;
-        seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
-            return b == sf::Mouse::Left && m_left;
-        };
-        seams.mouse.clock = [this] {
-            return m_micros;
-        };
-        seams.mouse.cursor = [this] {
-            return m_pointer;
-        };
-        seams.mouse.screenToClient = [](const sf::Vector2i& p) {
-            return p;
-        };
-        m_form = std::make_unique<GameForm>(&m_gui, seams);
-        m_form->onShow();
-    }
+    void startThreaded() { startScreen(true, std::string(), true); }
 
     // Frames until the condition holds or five seconds have passed.
     template <typename Condition>

@@ -45,8 +45,9 @@ protected:
     }
 
     // Builds the screen and shows it; withPackage false leaves the resource manager empty. A
-    // map file given here is the game's map instead of the package's.
-    void startScreen(bool withPackage, const std::string& mapXml = std::string())
+    // map file given here is the game's map instead of the package's. With updateThread the
+    // screen runs its own update thread, as in the game, instead of the test's tick().
+    void startScreen(bool withPackage, const std::string& mapXml = std::string(), bool updateThread = false)
     {
         m_resources->registerExtension<sf::Font>("TTF", {});
         m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
@@ -62,7 +63,7 @@ protected:
             return m_shift && (key == vek::wrp::Keyboard::kLShift || key == vek::wrp::Keyboard::kRShift);
         });
         GameForm::Seams seams;
-        seams.updateThread = false;
+        seams.updateThread = updateThread;
         seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
             return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
         };

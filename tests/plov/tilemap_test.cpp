@@ -47,19 +47,27 @@ TEST(TileMap, SetTileOutsideTheGridIsAProgrammingError)
     }
 }
 
-TEST(Tileset, AppendQuadCutsTheTileOutOfTheTexture)
+// A sprite's quad takes the tile's full edges; a grid cell's stays half a texel inside them, so
+// that a stretched grid never samples the neighbouring tile.
+TEST(Tileset, QuadsCutTheTileOutOfTheTexture)
 {
     Tileset tileset;
     tileset.setTileSize(48, 56);
-    sf::VertexArray quads(sf::Quads);
-    tileset.appendQuad(quads, 10.0f, 20.0f, 2, 3);
-    ASSERT_EQ(quads.getVertexCount(), 4u);
+    sf::Vertex sprite[4];
+    tileset.quad(sprite, 10.0f, 20.0f, 2, 3);
+    sf::VertexArray grid(sf::Quads);
+    tileset.appendGridQuad(grid, 10.0f, 20.0f, 2, 3);
+    ASSERT_EQ(grid.getVertexCount(), 4u);
     const sf::Vector2f positions[] = {{10, 20}, {58, 20}, {58, 76}, {10, 76}};
-    const sf::Vector2f texCoords[] = {{96, 168}, {144, 168}, {144, 224}, {96, 224}};
+    const sf::Vector2f spriteCoords[] = {{96, 168}, {144, 168}, {144, 224}, {96, 224}};
+    const sf::Vector2f gridCoords[] = {{96.5f, 168.5f}, {143.5f, 168.5f}, {143.5f, 223.5f}, {96.5f, 223.5f}};
     for (std::size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(quads[i].position, positions[i]);
-        EXPECT_EQ(quads[i].texCoords, texCoords[i]);
-        EXPECT_EQ(quads[i].color, sf::Color::White);
+        EXPECT_EQ(sprite[i].position, positions[i]);
+        EXPECT_EQ(grid[i].position, positions[i]);
+        EXPECT_EQ(sprite[i].texCoords, spriteCoords[i]);
+        EXPECT_EQ(grid[i].texCoords, gridCoords[i]);
+        EXPECT_EQ(sprite[i].color, sf::Color::White);
+        EXPECT_EQ(grid[i].color, sf::Color::White);
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/pixels.hpp"
+
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Rect.hpp>
 
-#include <algorithm>
 #include <vector>
 
 namespace zelmo::test {
@@ -21,25 +22,10 @@ inline std::vector<sf::Color> colorRuns(const sf::Image& image, int x, int y, in
     return seen;
 }
 
-// The smallest rectangle holding every pixel of exactly this colour; width 0 when there is none.
+// Where the pixels of exactly this colour lie.
 inline sf::IntRect colorBounds(const sf::Image& image, sf::Color color)
 {
-    const sf::Vector2u size = image.getSize();
-    int left = static_cast<int>(size.x), top = static_cast<int>(size.y), right = -1, bottom = -1;
-    for (unsigned y = 0; y < size.y; ++y) {
-        for (unsigned x = 0; x < size.x; ++x) {
-            if (image.getPixel(x, y) == color) {
-                left = std::min(left, static_cast<int>(x));
-                right = std::max(right, static_cast<int>(x));
-                top = std::min(top, static_cast<int>(y));
-                bottom = std::max(bottom, static_cast<int>(y));
-            }
-        }
-    }
-    if (right < 0) {
-        return sf::IntRect(0, 0, 0, 0);
-    }
-    return sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+    return boundsWhere(image, [color](sf::Color c) { return c == color; });
 }
 
 // How many pixels inside the rectangle have exactly this colour.

@@ -17,11 +17,33 @@ public:
     MouseDriver(const MouseDriver&) = delete;
     MouseDriver& operator=(const MouseDriver&) = delete;
 
+    // A change of the left button arrives as the window's event at the pointer, as a person's
+    // press or release does, before the update polls the new state.
     const vek::gui::MouseState& frame(sf::Vector2i at, bool leftDown)
+    {
+        if (leftDown != m_leftDown) {
+            leftEvent(at, leftDown);
+        }
+        m_leftDown = leftDown;
+        m_mouse.update(at);
+        return m_mouse;
+    }
+    // Only the update: whatever events came since the last frame, and the polled state as set.
+    const vek::gui::MouseState& poll(sf::Vector2i at, bool leftDown)
     {
         m_leftDown = leftDown;
         m_mouse.update(at);
         return m_mouse;
+    }
+    // A press or release of the left button at `at`, now on the driver's clock, without polling.
+    void leftEvent(sf::Vector2i at, bool press)
+    {
+        sf::Event event;
+        event.type = press ? sf::Event::MouseButtonPressed : sf::Event::MouseButtonReleased;
+        event.mouseButton.button = sf::Mouse::Left;
+        event.mouseButton.x = at.x;
+        event.mouseButton.y = at.y;
+        m_mouse.onEvent(event);
     }
     const vek::gui::MouseState& frameAt(std::int64_t millis, sf::Vector2i at, bool leftDown)
     {

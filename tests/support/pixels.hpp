@@ -29,15 +29,16 @@ inline const sf::Font& testFont()
     return font;
 }
 
-// The smallest rectangle holding every pixel that differs from the background; width 0 when
-// none does.
-inline sf::IntRect inkBounds(const sf::Image& image, sf::Color background)
+// The smallest rectangle holding every pixel whose colour passes the test; width 0 when none
+// does.
+template <typename ColorTest>
+sf::IntRect boundsWhere(const sf::Image& image, ColorTest passes)
 {
     const sf::Vector2u size = image.getSize();
     int left = static_cast<int>(size.x), top = static_cast<int>(size.y), right = -1, bottom = -1;
     for (unsigned y = 0; y < size.y; ++y) {
         for (unsigned x = 0; x < size.x; ++x) {
-            if (image.getPixel(x, y) != background) {
+            if (passes(image.getPixel(x, y))) {
                 left = std::min(left, static_cast<int>(x));
                 right = std::max(right, static_cast<int>(x));
                 top = std::min(top, static_cast<int>(y));
@@ -49,6 +50,12 @@ inline sf::IntRect inkBounds(const sf::Image& image, sf::Color background)
         return sf::IntRect(0, 0, 0, 0);
     }
     return sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// Where everything drawn over a plain background lies.
+inline sf::IntRect inkBounds(const sf::Image& image, sf::Color background)
+{
+    return boundsWhere(image, [background](sf::Color c) { return c != background; });
 }
 
 inline sf::Image snapshot(sf::RenderTexture& target)

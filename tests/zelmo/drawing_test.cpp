@@ -144,7 +144,7 @@ TEST_F(Drawing, LevelLabelSitsOnADarkBoxNearTheTileBottom)
 TEST_F(Drawing, TowerWithoutTilesetDrawsNothing)
 {
     zelmo::cmn::Game game;
-    const auto tower = game.createTower(0);
+    const auto tower = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
     tower->setPosition(100.0f, 100.0f);
     vek::gui::DrawContext context(m_target);
     tower->draw(context);
@@ -209,7 +209,8 @@ TEST_F(Drawing, EnemySpriteFacesItsWayWithTheCurrentFrame)
 TEST_F(Drawing, BasicLaserDrawsARedLineWhileItHasATarget)
 {
     auto game = startGame({"S...E"});
-    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerBasicLaser>(game->createTower(0));
+    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerBasicLaser>(
+        game->createTower(zelmo::cmn::TowerKind::kBasicLaser));
     tower->setPosition(50.0f, 150.5f);
     const auto enemy = addEnemyAt(*game, 150.0f, 150.5f, 1000);
     vek::gui::DrawContext context(m_target);
@@ -225,7 +226,8 @@ TEST_F(Drawing, BasicLaserDrawsARedLineWhileItHasATarget)
 TEST_F(Drawing, ChainLaserDrawsABlueLineThroughBothTargets)
 {
     auto game = startGame({"S...E"});
-    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerChainLaser>(game->createTower(1));
+    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerChainLaser>(
+        game->createTower(zelmo::cmn::TowerKind::kChainLaser));
     tower->setPosition(50.0f, 150.5f);
     const auto first = addEnemyAt(*game, 150.0f, 150.5f, 1000, 50.0);
     const auto second = addEnemyAt(*game, 150.5f, 200.0f, 1000, 10.0);
@@ -245,7 +247,8 @@ TEST_F(Drawing, ChainLaserDrawsABlueLineThroughBothTargets)
 TEST(TowerEffects, SplashRingAtAQuarterOfTheExplosion)
 {
     auto game = startGame({"S...E"});
-    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerSplash>(game->createTower(3));
+    auto tower =
+        std::dynamic_pointer_cast<zelmo::cmn::TowerSplash>(game->createTower(zelmo::cmn::TowerKind::kSplash));
     tower->setPosition(100.0f, 100.0f);
     addEnemyAt(*game, 150.0f, 100.0f, 100000);
     tower->update(kStep, *game);
@@ -279,7 +282,8 @@ TEST(TowerEffects, SlowWedgePointsAtTheTargetAndNarrows)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ex << ", " << c.ey);
         auto game = startGame({"S...E"});
-        auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerSlow>(game->createTower(2));
+        auto tower =
+            std::dynamic_pointer_cast<zelmo::cmn::TowerSlow>(game->createTower(zelmo::cmn::TowerKind::kSlow));
         tower->setPosition(100.0f, 100.0f);
         addEnemyAt(*game, c.ex, c.ey, 1000);
         tower->update(kStep, *game);

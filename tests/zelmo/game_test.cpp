@@ -1,6 +1,6 @@
 #include "gamefixture.hpp"
 
-#include "vek/common/resexception.hpp"
+#include "vek/core/resexception.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"

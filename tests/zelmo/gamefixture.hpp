@@ -12,7 +12,7 @@
 
 namespace zelmo::test {
 
-inline constexpr float kStep = 1.0f / 60.0f;
+inline constexpr float kStep = cmn::Game::kStep;
 
 // A game started on a map drawn from rows (see maptext.hpp).
 inline std::unique_ptr<cmn::Game> startGame(const std::vector<std::string>& rows,

@@ -27,7 +27,7 @@ std::shared_ptr<Map> smallMap()
 std::shared_ptr<Tower> basicTower()
 {
     static const zelmo::cmn::Game game;
-    return game.createTower(0);
+    return game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
 }
 
 }  // namespace
@@ -145,8 +145,8 @@ TEST(Map, UpdateTowersDropsSoldTowersBeforeTheyActAndClearTowersEmptiesAll)
     ASSERT_TRUE(map);
     zelmo::cmn::Game game;
     ASSERT_TRUE(game.newGame(vek::core::CheckedPtr<Map>(map)));
-    const auto kept = game.createTower(0);
-    const auto sold = game.createTower(0);
+    const auto kept = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
+    const auto sold = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
     ASSERT_TRUE(map->placeTower(0, 0, kept));
     ASSERT_TRUE(map->placeTower(1, 0, sold));
     sold->markSold();

@@ -4,8 +4,8 @@
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
 
-#include "vek/common/resexception.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -127,5 +127,5 @@ TEST_F(MapResource, WithoutAMapNewGameFailsAndChangesNothingElse)
     EXPECT_FALSE(game.map());
     EXPECT_EQ(game.cash(), 50u);
     EXPECT_EQ(game.lives(), 10);
-    EXPECT_THROW(game.update(1.0f / 60.0f), vek::cmn::ResException);
+    EXPECT_THROW(game.update(zelmo::cmn::Game::kStep), vek::cmn::ResException);
 }

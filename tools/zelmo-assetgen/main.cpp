@@ -1,6 +1,7 @@
 // Draws the game's pictures into a directory:
 //   zelmo-assetgen OUTDIR                      writes zelmo_tileset.png and zelmo_enemyset.png
-//   zelmo-assetgen --preview MAP.xml OUT.png   draws a map with those pictures and reports its route
+//   zelmo-assetgen --preview MAP.xml OUT.png   draws a map with those pictures, reports its route and
+//                                              says where the game reads the map file oddly
 // The output depends on nothing but this program, so every run writes the same bytes.
 
 #include "mappreview.hpp"
@@ -39,16 +40,17 @@ int main(int argc, char** argv)
     if (argc == 4 && std::string(argv[1]) == "--preview") {
         sf::Image out;
         assetgen::MapReport report;
-        std::string error;
-        if (!assetgen::previewMap(argv[2], assetgen::makeTileset(), assetgen::makeEnemySet(), out, report,
-                                  error)) {
-            std::fprintf(stderr, "zelmo-assetgen: %s\n", error.c_str());
+        std::string messages;
+        const bool drawn = assetgen::previewMap(argv[2], assetgen::makeTileset(), assetgen::makeEnemySet(),
+                                                out, report, messages);
+        std::fputs(messages.c_str(), stderr);
+        if (!drawn) {
             return 1;
         }
         std::printf("size %d x %d, starts %d, ends %d\n", report.width, report.height, report.starts,
                     report.ends);
-        std::printf("route %d tiles, passable tiles off the route %d, buildable tiles within 150 px %d\n",
-                    report.routeTiles, report.passableOffRoute, report.buildableNearRoute);
+        std::printf("route %d tiles, passable tiles off the route %d, buildable tiles within %d px %d\n",
+                    report.routeTiles, report.passableOffRoute, report.reach, report.buildableNearRoute);
         return save(out, argv[3]) ? 0 : 1;
     }
     return usage();

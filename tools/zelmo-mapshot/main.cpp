@@ -16,15 +16,16 @@
 
 namespace {
 
-const float kStep = 1.0f / 60.0f;
-
 // Tower kind, tile and upgrades: one of each kind beside the route, some of them upgraded so
 // that their level labels differ.
+using zelmo::cmn::TowerKind;
 const struct
 {
     int kind, x, y, upgrades;
 } kTowers[] = {
-    {0, 5, 3, 0}, {1, 9, 2, 1}, {2, 16, 3, 0}, {3, 10, 7, 2}, {0, 14, 10, 3}, {1, 8, 12, 0},
+    {TowerKind::kBasicLaser, 5, 3, 0},   {TowerKind::kChainLaser, 9, 2, 1},
+    {TowerKind::kSlow, 16, 3, 0},        {TowerKind::kSplash, 10, 7, 2},
+    {TowerKind::kBasicLaser, 14, 10, 3}, {TowerKind::kChainLaser, 8, 12, 0},
 };
 
 // The four waves, one of each enemy kind, start this many seconds apart: late enough that
@@ -37,8 +38,8 @@ const float kTowersFiring = 1.0f;
 
 void steps(zelmo::cmn::Game& game, float seconds)
 {
-    for (int i = 0; i < static_cast<int>(seconds * 60.0f); ++i) {
-        game.update(kStep);
+    for (int i = 0; i < static_cast<int>(seconds * zelmo::cmn::Game::kStepsPerSecond); ++i) {
+        game.update(zelmo::cmn::Game::kStep);
     }
 }
 

@@ -1,8 +1,10 @@
 // zelmo-sim: plays the game's rules without a window, wave by wave, following a plan of tower
-// actions, and prints what happened as JSON lines.
+// actions, and prints what happened as JSON lines; or checks a map file for its author.
 
+#include "mapcheck.hpp"
 #include "plan.hpp"
 #include "simulation.hpp"
+#include "vek/common/wholefile.hpp"
 
 #include <cstdio>
 #include <string>
@@ -12,6 +14,7 @@ namespace {
 
 const char* const kUsageText =
     "usage: zelmo-sim [--package FILE] [--map FILE] [--plan FILE] [--waves N]\n"
+    "       zelmo-sim [--package FILE] --check MAPFILE\n"
     "\n"
     "Plays the game's rules without a window from the current directory, as the game does.\n"
     "Like the game it needs an X display for the pictures of the package.\n"
@@ -27,20 +30,31 @@ const char* const kUsageText =
     "                  sold before a wave can be built on again from the next wave.\n"
     "  --waves N       how many waves to play (default 10, N >= 1); play stops early when the\n"
     "                  game is over\n"
+    "  --check MAPFILE only check a map file: say why the game would refuse it, and where it\n"
+    "                  reads the file differently from what its text seems to say (rows of the\n"
+    "                  wrong length, characters without a def, tex_x outside the package's\n"
+    "                  tileset, no start or end tile, start or end tiles without a route)\n"
     "  --help          show this text\n"
     "\n"
     "Standard output, per wave: the game's \"New wave: hp: N\" line, one JSON line per action\n"
     "  "
     "{\"event\":\"action\",\"wave\":W,\"action\":\"build\",\"kind\":K,\"x\":X,\"y\":Y,\"ok\":true,\"cash\":C}"
     "\n"
-    "(upgrade and sell lines have no \"kind\"; cash after the action), then\n"
+    "(upgrade and sell lines have no \"kind\"; cash after the action; a refused action ends\n"
+    "with ,\"reason\":R after the cash, R one of \"no_cash\", \"off_map\", \"road\" (a build on a\n"
+    "passable tile), \"occupied\" (a build where a tower stands) and \"no_tower\"), then\n"
     "  {\"event\":\"wave\",\"wave\":W,\"steps\":S,\"lives\":L,\"cash\":C,\"kills\":K}\n"
     "(S steps of 1/60 s, K kills of the towers standing); last\n"
     "  {\"event\":\"end\",\"waves\":W,\"lives\":L,\"cash\":C}\n"
     "\n"
-    "Exit status: 0 success; 1 missing package, unusable map or a wave that never ends;\n"
-    "2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read plan FILE\") or has\n"
-    "a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
+    "Map findings go to standard error, one a line, as FILE:LINE:COLUMN: warning: TEXT for what\n"
+    "the game reads but likely not as meant, and FILE[:LINE:COLUMN]: error: TEXT for what makes\n"
+    "it refuse the map (columns count characters). --map prints them before playing.\n"
+    "\n"
+    "Exit status: 0 success (with --check: the game accepts the map, warnings or not); 1 missing\n"
+    "package, unusable map (with --check: the game refuses the map, or it cannot be read) or a\n"
+    "wave that never ends; 2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read\n"
+    "plan FILE\") or has a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
 
 int usageError(const std::string& problem)
 {
@@ -78,17 +92,23 @@ int main(int argc, char** argv)
 
     zelmosim::Settings settings;
     std::string planPath;
+    std::string checkPath;
+    bool playOptions = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& option = args[i];
-        if (option != "--package" && option != "--map" && option != "--plan" && option != "--waves") {
+        if (option != "--package" && option != "--map" && option != "--plan" && option != "--waves" &&
+            option != "--check") {
             return usageError("unknown option '" + option + "'");
         }
         if (i + 1 == args.size() || args[i + 1].empty()) {
             return usageError(option + " needs a value");
         }
         const std::string& value = args[++i];
+        playOptions = playOptions || (option != "--package" && option != "--check");
         if (option == "--package") {
             settings.package = value;
+        } else if (option == "--check") {
+            checkPath = value;
         } else if (option == "--map") {
             settings.map = value;
         } else if (option == "--plan") {
@@ -98,10 +118,17 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!checkPath.empty()) {
+        if (playOptions) {
+            return usageError("--check takes no --map, --plan or --waves");
+        }
+        return zelmosim::checkMap(checkPath, settings.package);
+    }
+
     std::vector<zelmosim::PlanAction> plan;
     if (!planPath.empty()) {
         std::string text;
-        if (!zelmosim::readTextFile(planPath, text)) {
+        if (!vek::cmn::readWholeFile(planPath, text)) {
             std::fprintf(stderr, "zelmo-sim: cannot read plan %s\n", planPath.c_str());
             return zelmosim::kUsage;
         }

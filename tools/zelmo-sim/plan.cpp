@@ -122,23 +122,6 @@ bool parsePlan(const std::string& text, std::vector<PlanAction>& actions, PlanEr
     return true;
 }
 
-bool readTextFile(const std::string& path, std::string& text, std::size_t limit)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while (text.size() < limit && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, std::min(got, limit - text.size()));
-    }
-    // A directory opens but fails to read.
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
-}
-
 const char* verbName(PlanAction::Verb verb)
 {
     switch (verb) {

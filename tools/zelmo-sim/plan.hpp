@@ -39,10 +39,6 @@ struct PlanError
 // malformed line.
 bool parsePlan(const std::string& text, std::vector<PlanAction>& actions, PlanError& error);
 
-// The file's bytes, at most limit of them; false when it cannot be opened or read.
-bool readTextFile(const std::string& path, std::string& text,
-                  std::size_t limit = std::numeric_limits<std::size_t>::max());
-
 const char* verbName(PlanAction::Verb verb);
 
 }  // namespace zelmosim

@@ -1,11 +1,15 @@
 #include "simulation.hpp"
 
+#include "mapcheck.hpp"
+
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/wholefile.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
+#include "zelmo/libzelmo-common/mapdiagnostics.hpp"
 
 #include <SFML/System/Err.hpp>
 
@@ -22,13 +26,11 @@ using vek::cmn::ResManager;
 using zelmo::cmn::Game;
 using zelmo::cmn::Map;
 
-// One tick of the game screen at normal speed.
-const float kStepSeconds = 1.0f / 60.0f;
 // A wave ends on its own (enemies without a route arrive at once); this bound only stops a
 // broken rule from hanging the tool: a minute to release the wave plus four seconds per tile,
 // four times what the slowest enemy needs to cross one.
-const std::uint64_t kBaseSteps = 60 * 60;
-const std::uint64_t kStepsPerTile = 60 * 4;
+const std::uint64_t kBaseSteps = 60 * Game::kStepsPerSecond;
+const std::uint64_t kStepsPerTile = 4 * Game::kStepsPerSecond;
 
 void fail(const std::string& message)
 {
@@ -48,14 +50,9 @@ void quietLog(vek::cmn::LoggerSettings& settings)
     });
 }
 
-// Puts the map file into the cache under the game's map name, ahead of the package's map.
-bool preloadMap(ResManager& manager, const std::string& path)
+// Puts the map file's text into the cache under the game's map name, ahead of the package's map.
+bool preloadMap(ResManager& manager, const std::string& path, const std::string& text)
 {
-    std::string text;
-    if (!readTextFile(path, text, Map::kMaxFileBytes + 1)) {
-        fail("cannot read map " + path);
-        return false;
-    }
     // The map asks for its tileset, which only the package brings; the simulation draws
     // nothing, so SFML's complaint about the missing picture is kept off the console.
     std::streambuf* const errors = sf::err().rdbuf(nullptr);
@@ -76,21 +73,47 @@ std::shared_ptr<zelmo::cmn::Tower> towerOn(const Game& game, int x, int y)
     return tower && !tower->isSold() ? tower : nullptr;
 }
 
-// Runs one action as the game screen does and returns its JSON line.
+// Why the game refused a build, in the order in which it checks: the price, then the tile.
+const char* buildRefusal(const Game& game, const zelmo::cmn::TowerKind& kind, int x, int y)
+{
+    if (kind.price < 0 || static_cast<std::uint64_t>(kind.price) > game.cash()) {
+        return "no_cash";
+    }
+    const zelmo::cmn::TileExtension* tile = game.map()->extension(x, y);
+    if (!tile) {
+        return "off_map";
+    }
+    return tile->isPassable() ? "road" : "occupied";
+}
+
+// Runs one action as the game screen does and returns its JSON line; a refused action names
+// its reason last.
 std::string perform(Game& game, const PlanAction& action)
 {
     bool ok = false;
+    const char* reason = "";
+    const bool onMap = game.map()->extension(action.x, action.y) != nullptr;
     switch (action.verb) {
-    case PlanAction::Verb::Build:
-        ok = static_cast<std::size_t>(action.kind) < game.towerKinds().size() &&
-             game.buildTower(game.towerKinds()[static_cast<std::size_t>(action.kind)], action.x, action.y);
+    case PlanAction::Verb::Build: {
+        const auto& kinds = game.towerKinds();
+        if (static_cast<std::size_t>(action.kind) >= kinds.size()) {
+            reason = "no_kind";
+            break;
+        }
+        const zelmo::cmn::TowerKind& kind = kinds[static_cast<std::size_t>(action.kind)];
+        reason = buildRefusal(game, kind, action.x, action.y);
+        ok = game.buildTower(kind, action.x, action.y);
         break;
+    }
     case PlanAction::Verb::Upgrade:
+        reason = onMap ? "no_tower" : "off_map";
         if (auto tower = towerOn(game, action.x, action.y)) {
+            reason = "no_cash";
             ok = game.upgradeTower(tower);
         }
         break;
     case PlanAction::Verb::Sell:
+        reason = onMap ? "no_tower" : "off_map";
         if (auto tower = towerOn(game, action.x, action.y)) {
             game.sellTower(tower);
             ok = true;
@@ -101,12 +124,16 @@ std::string perform(Game& game, const PlanAction& action)
     if (action.verb == PlanAction::Verb::Build) {
         std::snprintf(kind, sizeof kind, "\"kind\":%d,", action.kind);
     }
+    char why[48] = "";
+    if (!ok) {
+        std::snprintf(why, sizeof why, ",\"reason\":\"%s\"", reason);
+    }
     char line[256];
     std::snprintf(line, sizeof line,
                   "{\"event\":\"action\",\"wave\":%d,\"action\":\"%s\",%s\"x\":%d,\"y\":%d,\"ok\":%s,"
-                  "\"cash\":%" PRIu64 "}\n",
+                  "\"cash\":%" PRIu64 "%s}\n",
                   action.wave, verbName(action.verb), kind, action.x, action.y, ok ? "true" : "false",
-                  game.cash());
+                  game.cash(), why);
     return line;
 }
 
@@ -149,7 +176,7 @@ bool play(Game& game, const std::vector<PlanAction>& plan, int waves)
                      " steps");
                 return false;
             }
-            game.update(kStepSeconds);
+            game.update(Game::kStep);
             ++steps;
         }
         played = wave;
@@ -171,15 +198,9 @@ bool play(Game& game, const std::vector<PlanAction>& plan, int waves)
 
 int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
 {
-    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr logSettings(vek::core::acquire);
-    quietLog(*logSettings);
-    vek::core::WeakSingleton<ResManager>::Ptr manager(vek::core::acquire);
-    manager->registerExtension<sf::Font>("TTF", {});
-    manager->registerExtension<sf::Texture>("PNG", {false, false, false});
-    manager->registerExtension<Map>("XML", {});
-
     // The package loader creates a missing package as an empty one and only logs its failures;
     // the tool must never create one and says plainly why a package cannot be used.
+    int columns = 0;
     {
         vek::cmn::Archive archive;
         if (!archive.openExisting(settings.package, true)) {
@@ -187,8 +208,32 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
                  vek::cmn::Archive::describe(archive.lastError()));
             return kError;
         }
+        columns = tilesetColumns(archive);
     }
-    if (!settings.map.empty() && !preloadMap(*manager, settings.map)) {
+    // The map is checked before the resource manager exists: the check loads the map once more,
+    // and without a manager that load asks for no picture.
+    std::string mapText;
+    if (!settings.map.empty()) {
+        if (!vek::cmn::readWholeFile(settings.map, mapText, Map::kMaxFileBytes + 1)) {
+            fail("cannot read map " + settings.map);
+            return kError;
+        }
+        zelmo::cmn::MapDiagnostics diagnostics(columns);
+        if (!diagnostics.check(mapText)) {
+            fail("map " + settings.map + " is not a valid map file");
+            std::fputs(diagnostics.report(settings.map).c_str(), stderr);
+            return kError;
+        }
+        std::fputs(diagnostics.report(settings.map).c_str(), stderr);
+    }
+
+    vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr logSettings(vek::core::acquire);
+    quietLog(*logSettings);
+    vek::core::WeakSingleton<ResManager>::Ptr manager(vek::core::acquire);
+    manager->registerExtension<sf::Font>("TTF", {});
+    manager->registerExtension<sf::Texture>("PNG", {false, false, false});
+    manager->registerExtension<Map>("XML", {});
+    if (!settings.map.empty() && !preloadMap(*manager, settings.map, mapText)) {
         return kError;
     }
     manager->loadPackage(settings.package);

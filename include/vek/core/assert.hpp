@@ -20,9 +20,12 @@ using AssertHandler = std::function<void(const AssertionFailure&)>;
 // aborts. Tests install a handler that throws instead; the previous handler is returned.
 AssertHandler setAssertHandler(AssertHandler handler);
 
-// Turns a __FILE__ path into the unit name: the path below src/<layer>/ or include/<layer>/,
-// without its extension.
+// Turns a __FILE__ path into the unit name: its path below the project's source root, without
+// the leading src/<layer>/ or include/<layer>/ and without its extension ("core/multidim").
+// The root is the one this build was configured from; a relative __FILE__ (as a compiler cache
+// or a generator may pass the sources) is relative to a folder of the build tree.
 std::string assertUnitName(const char* file);
+std::string assertUnitName(const char* file, const std::string& sourceRoot);
 
 [[noreturn]] void assertFailed(const char* expression, const char* file, int line);
 

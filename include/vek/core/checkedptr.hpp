@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vek/common/resexception.hpp"
+#include "vek/core/resexception.hpp"
 
 #include <memory>
 

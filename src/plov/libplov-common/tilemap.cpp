@@ -39,8 +39,8 @@ void TileMap::draw(vek::gui::DrawContext& context) const
     for (std::size_t x = 0; x < m_map2d.size(); ++x) {
         for (std::size_t y = 0; y < m_map2d[x].size(); ++y) {
             const TileCell& cell = m_map2d[x][y];
-            m_drawTileset->appendQuad(quads, static_cast<float>(x) * w, static_cast<float>(y) * h, cell.tileX,
-                                      cell.tileY);
+            m_drawTileset->appendGridQuad(quads, static_cast<float>(x) * w, static_cast<float>(y) * h,
+                                          cell.tileX, cell.tileY);
         }
     }
     context.draw(quads, m_drawTileset->renderStates());

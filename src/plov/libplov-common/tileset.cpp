@@ -12,10 +12,10 @@ void Tileset::setTileSize(std::uint32_t tileWidth, std::uint32_t tileHeight)
     m_tileHeight = tileHeight;
 }
 
-void Tileset::appendQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const
+void Tileset::appendGridQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const
 {
     sf::Vertex vertices[4];
-    quad(vertices, x, y, tileX, tileY);
+    quad(vertices, x, y, tileX, tileY, 0.5f);
     for (const sf::Vertex& vertex : vertices) {
         quads.append(vertex);
     }
@@ -44,15 +44,22 @@ sf::RenderStates Tileset::renderStates() const
 
 void Tileset::quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY) const
 {
+    quad(vertices, x, y, tileX, tileY, 0.0f);
+}
+
+void Tileset::quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY, float texelInset) const
+{
     const float w = static_cast<float>(m_tileWidth);
     const float h = static_cast<float>(m_tileHeight);
-    const float u = static_cast<float>(tileX) * w;
-    const float v = static_cast<float>(tileY) * h;
+    const float u0 = static_cast<float>(tileX) * w + texelInset;
+    const float v0 = static_cast<float>(tileY) * h + texelInset;
+    const float u1 = static_cast<float>(tileX + 1) * w - texelInset;
+    const float v1 = static_cast<float>(tileY + 1) * h - texelInset;
     const sf::Color white(255, 255, 255, 255);
-    vertices[0] = sf::Vertex({x, y}, white, {u, v});
-    vertices[1] = sf::Vertex({x + w, y}, white, {u + w, v});
-    vertices[2] = sf::Vertex({x + w, y + h}, white, {u + w, v + h});
-    vertices[3] = sf::Vertex({x, y + h}, white, {u, v + h});
+    vertices[0] = sf::Vertex({x, y}, white, {u0, v0});
+    vertices[1] = sf::Vertex({x + w, y}, white, {u1, v0});
+    vertices[2] = sf::Vertex({x + w, y + h}, white, {u1, v1});
+    vertices[3] = sf::Vertex({x, y + h}, white, {u0, v1});
 }
 
 void Tileset::drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const

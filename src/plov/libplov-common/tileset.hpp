@@ -30,9 +30,15 @@ public:
     std::uint32_t tileWidth() const { return m_tileWidth; }
     std::uint32_t tileHeight() const { return m_tileHeight; }
 
-    // Appends the four white vertices of tile (tileX, tileY) drawn with its top-left corner at (x, y).
-    void appendQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const;
-    // The same four vertices, written into an array.
+    // Appends the four white vertices of tile (tileX, tileY) as a cell of a grid with its top-left
+    // corner at (x, y). Its texture coordinates run from the centre of the tile's first texel to
+    // the centre of its last: a grid stretched by a fraction puts pixel centres on the shared
+    // edges, where the full tile edge would round into the neighbouring tile of the sheet (often
+    // transparent, a seam of background). At whole-pixel corners and scale 1 every pixel centre
+    // still lands in the same texel, so the picture is the same.
+    void appendGridQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const;
+    // The four white vertices of tile (tileX, tileY) with its top-left corner at (x, y), texture
+    // coordinates on the tile's full edges (a sprite at any position).
     void quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY) const;
     // Draws one tile with its top-left corner at (x, y); without a texture the quad stays white.
     void drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const;
@@ -40,6 +46,8 @@ public:
     sf::RenderStates renderStates() const;
 
 private:
+    void quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY, float texelInset) const;
+
     vek::core::CheckedPtr<sf::Texture> m_texture;
     std::uint32_t m_tileWidth = 0;
     std::uint32_t m_tileHeight = 0;

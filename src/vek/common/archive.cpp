@@ -2,6 +2,7 @@
 
 #include "vek/common/archivetempfile.hpp"
 #include "vek/common/archivewriter.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "vek/common/clock.hpp"
 #include "vek/core/noncopyable.hpp"
 
 #include <cstdint>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,8 +69,7 @@ public:
         ReplaceFailed,
     };
 
-    // Seconds since the epoch; seeds the numbering of temporary files. Replaceable in tests.
-    using Clock = std::function<std::int64_t()>;
+    // Seconds since the epoch; seeds the numbering of temporary files.
     static std::int64_t currentSeconds();
 
     static constexpr char kMagic[] = "VEKArchive";  // the file holds no terminator

@@ -1,6 +1,7 @@
 #include "vek/common/archivewriter.hpp"
 
 #include "vek/common/archivetempfile.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <algorithm>

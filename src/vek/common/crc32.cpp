@@ -1,7 +1,7 @@
 // CRC-32 (the zip/PNG polynomial, reflected) of a byte range. Large ranges are folded 64 bytes
 // at a time with carry-less multiplication where the processor has it; the result is the same
 // as the byte-at-a-time table, which handles short ranges, the tail and other processors.
-#include "vek/common/textutils.hpp"
+#include "vek/common/crc32.hpp"
 
 #include <array>
 

@@ -4,8 +4,13 @@
 #include "vek/core/date.hpp"
 
 #include <atomic>
+#include <cerrno>
 
-#if defined(__linux__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
 #elif defined(_WIN32)
 #ifndef NOMINMAX
@@ -15,6 +20,38 @@
 #endif
 
 namespace vek::cmn {
+
+namespace {
+
+// Opens a new, empty file for writing in text mode, or gives null (with errno) when a file of
+// that name exists already: a log of an earlier run is never truncated, and two runs that
+// start in the same second cannot both take one name.
+std::FILE* createNewFile(const std::string& path)
+{
+#if defined(_WIN32)
+    const int fd =
+        _wopen(toWide(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = _fdopen(fd, "w");
+    if (file == nullptr) {
+        _close(fd);
+    }
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return nullptr;
+    }
+    std::FILE* file = ::fdopen(fd, "w");
+    if (file == nullptr) {
+        ::close(fd);
+    }
+#endif
+    return file;
+}
+
+}  // namespace
 
 Logger::Logger() : m_settings(core::acquire), m_thread([this] { run(); }) {}
 
@@ -56,7 +93,7 @@ void Logger::log(const std::wstring& text)
 
 void Logger::run()
 {
-    std::ofstream file;
+    std::FILE* file = nullptr;
     for (;;) {
         std::wstring line;
         {
@@ -73,34 +110,34 @@ void Logger::run()
 
     // Only into a file that is already open: a run that logged nothing leaves no file behind.
     const std::string finished = "Logging thread finished.";
-    if (file.is_open()) {
-        file << finished << '\n';
-        file.flush();
+    if (file != nullptr) {
+        std::fputs(finished.c_str(), file);
+        std::fputc('\n', file);
+        std::fclose(file);
     }
     if (m_settings->consoleEcho()) {
         m_settings->console()(finished);
     }
-    file.close();
 }
 
-void Logger::write(const std::wstring& line, std::ofstream& file)
+void Logger::write(const std::wstring& line, std::FILE*& file)
 {
     const std::string bytes = toUtf8(line);
     if (m_settings->fileLogging()) {
-        if (!file.is_open()) {
-            const std::string path = nextFilePath();
-            file.open(path, std::ios::out | std::ios::trunc);
-            if (file.is_open()) {
+        if (file == nullptr) {
+            std::string path;
+            file = createFile(path);
+            if (file != nullptr) {
                 log(L"Logging started.");
             } else {
-                file.clear();
                 log(L"Failed to open file " + toWide(path) + L"! Disabling file logging..");
                 m_settings->setFileLogging(false);
             }
         }
-        if (file.is_open()) {
-            file << bytes << '\n';
-            file.flush();
+        if (file != nullptr) {
+            std::fwrite(bytes.data(), 1, bytes.size(), file);
+            std::fputc('\n', file);
+            std::fflush(file);
         }
     }
     if (m_settings->consoleEcho()) {
@@ -108,19 +145,21 @@ void Logger::write(const std::wstring& line, std::ofstream& file)
     }
 }
 
-std::string Logger::nextFilePath()
+std::FILE* Logger::createFile(std::string& path)
 {
     const std::string stem = core::Date(m_settings->clock()()).toString("vek_%y%m%d_%H%M%S");
     const std::string directory = m_settings->logDirectory();
     const std::string prefix = directory.empty() ? std::string() : directory + "/";
     for (unsigned n = 0;; ++n) {
-        std::string candidate = prefix + stem;
+        path = prefix + stem;
         if (n != 0) {
-            candidate += "_" + std::to_string(n);
+            path += "_" + std::to_string(n);
         }
-        candidate += ".log";
-        if (!std::ifstream(candidate).is_open()) {
-            return candidate;
+        path += ".log";
+        std::FILE* file = createNewFile(path);
+        // Any name that exists, whatever it is and whether or not it can be read, is taken.
+        if (file != nullptr || errno != EEXIST) {
+            return file;
         }
     }
 }

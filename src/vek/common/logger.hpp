@@ -6,8 +6,8 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
 #include <deque>
-#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,8 +32,10 @@ public:
 
 private:
     void run();
-    void write(const std::wstring& line, std::ofstream& file);
-    std::string nextFilePath();
+    void write(const std::wstring& line, std::FILE*& file);
+    // Creates the next free log file of this second; on failure the file is null and the path
+    // names the attempt that failed.
+    std::FILE* createFile(std::string& path);
 
     core::WeakSingleton<LoggerSettings>::Ptr m_settings;
     struct Queue

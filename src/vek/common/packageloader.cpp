@@ -9,7 +9,6 @@
 #include <tinyxml.h>
 
 #include <algorithm>
-#include <cctype>
 #include <map>
 #include <set>
 
@@ -18,14 +17,6 @@ namespace vek::cmn {
 namespace {
 
 const char* const kMetaName = "meta.xml";
-
-std::string upperCase(std::string text)
-{
-    for (char& c : text) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
 
 }  // namespace
 
@@ -173,7 +164,7 @@ bool PackageLoader::load(const std::string& path, std::vector<std::string> stack
 
     std::vector<char> bytes;
     for (const std::string& member : members) {
-        const std::string extension = upperCase(fileExtension(member));
+        const std::string extension = upperAscii(fileExtension(member));
         ResManager::ITagWrapper* loader = m_manager.findLoader(extension);
         if (loader == nullptr) {
             m_log.warning(L"Unknown file extension \"" + toWide(extension) + L"\", can't load!");

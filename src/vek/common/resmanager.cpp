@@ -39,11 +39,7 @@ ResManager::~ResManager()
 ResManager::ITagWrapper* ResManager::findLoader(const std::string& extension)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::string key = extension;
-    for (char& c : key) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    const auto found = m_loaders.find(key);
+    const auto found = m_loaders.find(upperAscii(extension));
     return found == m_loaders.end() ? nullptr : found->second.get();
 }
 
@@ -77,23 +73,6 @@ void ResManager::applyTextureOptions(sf::Texture& texture, const TextureOptions&
         m_log.logger().log(
             L"Warning: Loaded texture has repeating enabled and none of its dimensions is power of two.");
     }
-}
-
-bool ResManager::readWholeFile(const std::string& path, std::vector<char>& bytes)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    }
-    // A directory opens but fails to read.
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    return !failed;
 }
 
 }  // namespace vek::cmn

@@ -4,6 +4,7 @@
 #include "vek/common/resstorage.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/common/wholefile.hpp"
 #include "vek/core/checkedptr.hpp"
 #include "vek/core/noncopyable.hpp"
 
@@ -97,7 +98,6 @@ private:
     template <typename T>
     bool fillFromFile(ResStorage<T>& storage, const std::string& path, const Tag<T>& options);
     void applyTextureOptions(sf::Texture& texture, const TextureOptions& options);
-    static bool readWholeFile(const std::string& path, std::vector<char>& bytes);
 
     // m_mutex guards everything here; it is recursive because a package load holds it while the
     // loaders and nested package loads call back in.
@@ -111,11 +111,7 @@ template <typename T>
 void ResManager::registerExtension(const std::string& extension, const Tag<T>& tag)
 {
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
-    std::string key = extension;
-    for (char& c : key) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    m_loaders[key] = std::make_unique<TagWrapper<T>>(tag);
+    m_loaders[upperAscii(extension)] = std::make_unique<TagWrapper<T>>(tag);
 }
 
 template <typename T>

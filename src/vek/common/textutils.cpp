@@ -131,25 +131,6 @@ std::string toUtf8(const std::wstring& utf16)
     return out;
 }
 
-sf::String toSfString(const std::wstring& utf16)
-{
-    sf::String result;
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        const auto unit = static_cast<std::uint32_t>(utf16[i]);
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < utf16.size()) {
-            const auto low = static_cast<std::uint32_t>(utf16[i + 1]);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                result +=
-                    sf::String(static_cast<sf::Uint32>(((unit - 0xD800) << 10) + (low - 0xDC00) + 0x10000));
-                ++i;
-                continue;
-            }
-        }
-        result += sf::String(static_cast<sf::Uint32>(unit));
-    }
-    return result;
-}
-
 std::wstring toWStringSigned(std::int64_t value)
 {
     return std::to_wstring(static_cast<long long>(value));
@@ -230,6 +211,16 @@ std::string fileExtension(const std::string& path)
 std::wstring fileExtension(const std::wstring& path)
 {
     return extensionOf(path);
+}
+
+std::string upperAscii(std::string text)
+{
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
 }
 
 std::vector<std::string> split(const std::string& text, char separator)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SFML/System/String.hpp>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,9 +11,6 @@ namespace vek::cmn {
 // Byte strings hold UTF-8; wide strings hold UTF-16 code units, one per wchar_t.
 std::wstring toWide(const std::string& utf8);
 std::string toUtf8(const std::wstring& utf16);
-
-// A wide (UTF-16) string as SFML text, surrogate pairs joined.
-sf::String toSfString(const std::wstring& utf16);
 
 std::wstring toWStringSigned(std::int64_t value);
 std::wstring toWStringUnsigned(std::uint64_t value);
@@ -61,12 +56,11 @@ std::wstring fileName(const std::wstring& path);
 std::string fileExtension(const std::string& path);
 std::wstring fileExtension(const std::wstring& path);
 
+// The text with a-z raised to A-Z and every other byte as it is.
+std::string upperAscii(std::string text);
+
 // Cuts the text at every separator, keeping empty pieces: "a|b|" gives "a", "b", "".
 std::vector<std::string> split(const std::string& text, char separator);
 std::vector<std::wstring> split(const std::wstring& text, wchar_t separator);
-
-// Standard CRC-32 (the zlib and PNG checksum). Pass the CRC of the bytes before to continue
-// a running checksum over pieces.
-std::uint32_t crc32(const void* data, std::size_t size, std::uint32_t previous = 0);
 
 }  // namespace vek::cmn

@@ -3,8 +3,6 @@
 #include "vek/common/textutils.hpp"
 #include "vek/core/assert.hpp"
 
-#include <chrono>
-
 namespace vek::cmn {
 
 namespace {
@@ -15,12 +13,6 @@ constexpr std::uint64_t kQuietBatch = 5;
 constexpr std::uint64_t kWarnEvery = 100;
 
 }  // namespace
-
-std::int64_t monotonicMicros()
-{
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
-}
 
 TickTimerServer::TickTimerServer(int ticksPerSec, Clock clock)
     : m_clock(std::move(clock)), m_ticksPerSec(ticksPerSec), m_start(m_clock())

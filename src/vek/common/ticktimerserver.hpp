@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/common/clock.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/core/weaksingleton.hpp"
 
@@ -9,18 +10,15 @@
 
 namespace vek::cmn {
 
-// A monotonic clock in microseconds.
-std::int64_t monotonicMicros();
-
 // Turns wall-clock time into numbered ticks at a fixed rate; the owner polls update(), which
 // runs the callback once for every tick that fell due since the last poll, catching up after
 // a stall.
 class TickTimerServer
 {
 public:
-    using Clock = std::function<std::int64_t()>;  // microseconds, monotonic; replaceable in tests
     using Callback = std::function<void(std::uint64_t tick)>;
 
+    // clock: microseconds, monotonic.
     explicit TickTimerServer(int ticksPerSec, Clock clock = monotonicMicros);
 
     void setCallback(Callback callback);

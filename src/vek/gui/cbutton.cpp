@@ -2,17 +2,19 @@
 
 #include "vek/common/audioengine.hpp"
 #include "vek/common/logger.hpp"
-#include "vek/common/resexception.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
+#include "vek/gui/palette.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
+#include <vector>
 
 namespace vek::gui {
 
@@ -20,9 +22,6 @@ namespace {
 
 const int s_typeId = vek::core::nextTypeId();
 
-const sf::Color kFaceColor(204, 204, 204, 255);
-const sf::Color kEdgeDark(51, 51, 51, 255);
-const sf::Color kShadowColor(85, 85, 85, 255);
 const sf::Color kDisabledCaption(153, 153, 153, 255);
 
 }  // namespace
@@ -57,22 +56,35 @@ void CButton::onShow()
 void CButton::onMouseUpdate(const MouseState& mouse)
 {
     trackHover(mouse);
-    const bool was = mouse.wasDown(sf::Mouse::Left);
-    const bool now = mouse.isDown(sf::Mouse::Left);
-    if (was != now && now) {
-        m_armed = m_hovered;
-    } else if (was != now && m_armed) {
-        if (m_hovered) {
-            // The button stays armed for this frame. A handler may drop the last reference to
-            // this button, so no member is touched after click().
-            m_pressed = true;
-            if (!m_clickSound.empty()) {
-                playClickSound();
-            }
-            click();
-            return;
+    // Presses and releases come from the window's events, each where it happened: a press and
+    // a release that both fall between two frames still click, and the polled state, which may
+    // run a frame ahead of the events, cannot disarm a press whose release is still queued.
+    const std::vector<ButtonEvent>& events = mouse.lastFrame(sf::Mouse::Left).events;
+    bool clicked = false;
+    for (const ButtonEvent& event : events) {
+        if (event.press) {
+            m_armed = contains(event.gui);
+        } else {
+            // Stays armed for this frame, clicked or not; the next frame without a press ends it.
+            clicked = clicked || (m_armed && contains(event.gui));
         }
-    } else if (!now) {
+    }
+    if (clicked) {
+        // Drawn pressed for this frame. A handler may drop the last reference to this button,
+        // so no member is touched after click().
+        m_armed = true;
+        m_pressed = true;
+        if (!m_clickSound.empty()) {
+            playClickSound();
+        }
+        click();
+        return;
+    }
+    // Disarmed once the button is up and no event is left: after a release, and after a press
+    // whose release this button never saw (it was disabled meanwhile). The poll runs up to a
+    // frame ahead of the events, so the button must be up at two polls: a release that the first
+    // of them saw has reached the events by the second.
+    if (events.empty() && !mouse.isDown(sf::Mouse::Left) && !mouse.wasDown(sf::Mouse::Left)) {
         m_armed = false;
     }
     m_pressed = m_armed && m_hovered;
@@ -104,7 +116,7 @@ void CButton::draw(DrawContext& context)
     sf::RectangleShape& face = m_face;
     face.setSize(sf::Vector2f(w - 1, h - 1));
     face.setPosition(x + 1, y + 1);
-    face.setFillColor(kFaceColor);
+    face.setFillColor(palette::kFace);
     context.draw(face);
 
     sf::VertexArray& edges = m_edges;
@@ -112,11 +124,11 @@ void CButton::draw(DrawContext& context)
     const sf::FloatRect outer(x, y, w, h);
     const sf::FloatRect inner(x + 1, y + 1, w - 2, h - 2);
     if (pressedLook) {
-        appendBevel(edges, outer, kEdgeDark, sf::Color::White);
-        appendBevel(edges, inner, kShadowColor, sf::Color::Transparent);
+        appendBevel(edges, outer, palette::kEdgeDark, sf::Color::White);
+        appendBevel(edges, inner, palette::kShadow, sf::Color::Transparent);
     } else {
-        appendBevel(edges, outer, sf::Color::White, kEdgeDark);
-        appendBevel(edges, inner, sf::Color::Transparent, kShadowColor);
+        appendBevel(edges, outer, sf::Color::White, palette::kEdgeDark);
+        appendBevel(edges, inner, sf::Color::Transparent, palette::kShadow);
     }
     context.draw(edges);
 

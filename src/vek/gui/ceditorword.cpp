@@ -1,6 +1,7 @@
 #include "vek/gui/ceditorword.hpp"
 #include "vek/gui/textsync.hpp"
 
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
 

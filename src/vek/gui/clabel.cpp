@@ -1,5 +1,6 @@
 #include "vek/gui/clabel.hpp"
 
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
 

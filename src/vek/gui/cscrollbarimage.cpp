@@ -6,7 +6,6 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
-#include <chrono>
 
 namespace vek::gui {
 
@@ -21,13 +20,6 @@ constexpr std::int64_t kRepeatTickMs = 10;
 constexpr std::int64_t kFirstRepeatTicks = 25;
 constexpr std::int64_t kNextRepeatTicks = 5;
 
-std::int64_t steadyMicros()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 sf::Vector2i textureSize(const sf::Sprite& sprite)
 {
     return sprite.getTexture() ? sf::Vector2i(sprite.getTexture()->getSize()) : sf::Vector2i(0, 0);
@@ -40,7 +32,8 @@ sf::Vector2f toFloat(int x, int y)
 
 }  // namespace
 
-CScrollbarImage::CScrollbarImage(Clock clock) : m_clock(clock ? std::move(clock) : Clock(steadyMicros))
+CScrollbarImage::CScrollbarImage(vek::cmn::Clock clock)
+    : m_clock(clock ? std::move(clock) : vek::cmn::Clock(vek::cmn::monotonicMicros))
 {
     m_repeatStart = m_clock();
 }

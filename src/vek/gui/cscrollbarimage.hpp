@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/common/clock.hpp"
 #include "vek/gui/cbuttonimage.hpp"
 #include "vek/gui/tcontrol.hpp"
 
@@ -7,7 +8,6 @@
 #include <SFML/Graphics/Sprite.hpp>
 
 #include <cstdint>
-#include <functional>
 
 namespace vek::gui {
 
@@ -18,10 +18,8 @@ namespace vek::gui {
 class CScrollbarImage : public TControl
 {
 public:
-    // Microseconds from any fixed point, monotonic; replaceable in tests.
-    using Clock = std::function<std::int64_t()>;
-
-    explicit CScrollbarImage(Clock clock = Clock());
+    // clock: microseconds, monotonic; empty means the steady clock.
+    explicit CScrollbarImage(vek::cmn::Clock clock = vek::cmn::Clock());
 
     int getTypeId() const override;
     void onShow() override;
@@ -78,7 +76,7 @@ private:
     void dragThumb(const MouseState& mouse, CButtonImage& thumb);
     void placeThumb();
 
-    Clock m_clock;
+    vek::cmn::Clock m_clock;
     sf::FloatRect m_rect;
     bool m_vertical = false;
     bool m_layoutDirty = true;

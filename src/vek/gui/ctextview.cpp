@@ -28,7 +28,7 @@ bool isWhitespace(wchar_t c)
 
 }  // namespace
 
-CTextView::CTextView(CScrollbarImage::Clock clock) : m_scrollbar(std::move(clock)) {}
+CTextView::CTextView(vek::cmn::Clock clock) : m_scrollbar(std::move(clock)) {}
 
 int CTextView::classTypeId()
 {

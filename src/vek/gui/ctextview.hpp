@@ -42,7 +42,7 @@ public:
         Always = 2
     };
 
-    explicit CTextView(CScrollbarImage::Clock clock = CScrollbarImage::Clock());
+    explicit CTextView(vek::cmn::Clock clock = vek::cmn::Clock());
 
     int getTypeId() const override;
     bool contains(const sf::Vector2f& point) const override;

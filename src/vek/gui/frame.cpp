@@ -2,6 +2,7 @@
 
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
+#include "vek/gui/palette.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
@@ -11,10 +12,6 @@ namespace vek::gui {
 namespace {
 
 const int s_typeId = vek::core::nextTypeId();
-
-const sf::Color kFaceColor(204, 204, 204, 255);
-const sf::Color kEdgeDark(51, 51, 51, 255);
-const sf::Color kShadowColor(85, 85, 85, 255);
 
 }  // namespace
 
@@ -38,15 +35,15 @@ void Frame::draw(DrawContext& context)
     sf::RectangleShape& face = m_face;
     face.setSize(sf::Vector2f(m_rect.width - 1, m_rect.height - 1));
     face.setPosition(m_rect.left + 1, m_rect.top + 1);
-    face.setFillColor(kFaceColor);
+    face.setFillColor(palette::kFace);
     context.draw(face);
 
     sf::VertexArray& edges = m_edges;
     edges.clear();
-    appendBevel(edges, m_rect, sf::Color::White, kEdgeDark);
+    appendBevel(edges, m_rect, sf::Color::White, palette::kEdgeDark);
     // A second, inner shadow just inside the bottom-right edge; its light half is invisible.
     const sf::FloatRect inner(m_rect.left + 1, m_rect.top + 1, m_rect.width - 2, m_rect.height - 2);
-    appendBevel(edges, inner, sf::Color::Transparent, kShadowColor);
+    appendBevel(edges, inner, sf::Color::Transparent, palette::kShadow);
     context.draw(edges);
 }
 

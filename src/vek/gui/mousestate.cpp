@@ -4,18 +4,9 @@
 #include "vek/gui/drawcontext.hpp"
 #include "vek/wrp/cursor.hpp"
 
-#include <chrono>
-
 namespace vek::gui {
 
 namespace {
-
-std::int64_t steadyMicros()
-{
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 std::int64_t wholeMillis(sf::Time time)
 {
@@ -33,7 +24,7 @@ MouseState::MouseState(DrawContext* context, Sources sources)
         };
     }
     if (!m_sources.clock) {
-        m_sources.clock = steadyMicros;
+        m_sources.clock = vek::cmn::monotonicMicros;
     }
     if (!m_sources.cursor) {
         m_sources.cursor = vek::wrp::cursorScreenPosition;
@@ -125,6 +116,11 @@ void MouseState::updateButton(sf::Mouse::Button button, std::int64_t now)
     t.releases = 0;
     t.wheelDelta = 0;
     t.wheelSteps = 0;
+    l.events.swap(t.events);
+    t.events.clear();
+    l.eventClicks = t.eventClicks;
+    l.clickRun = t.clickRun;
+    t.eventClicks = 0;
 
     l.down = t.down;
     t.down = m_sources.isButtonPressed(button);
@@ -136,28 +132,66 @@ void MouseState::updateButton(sf::Mouse::Button button, std::int64_t now)
     // A press and a release within one frame leave the polled state unchanged; the counted
     // events still make it an edge.
     const bool edge = l.down != t.down || (l.presses > 0 && l.releases > 0);
-    if (!edge) {
+    if (edge) {
+        l.edgeScreen = t.edgeScreen;
+        l.edgeGui = t.edgeGui;
+        t.edgeScreen = m_current;
+        t.edgeGui = guiPosition();
+        l.interval = t.interval;
+        t.clockStart = now;
+    }
+    // The run was counted on the events' own times, so the polled edges need not line up with
+    // the release that ended the click.
+    if (l.eventClicks > 0) {
+        t.clicks = l.clickRun;
+    }
+}
+
+void MouseState::countButtonEvent(const sf::Event::MouseButtonEvent& event, bool press, std::int64_t micros)
+{
+    const int i = recordIndex(event.button);
+    ButtonRecord& t = m_thisFrame[i];
+    ++(press ? t.presses : t.releases);
+    t.events.push_back(ButtonEvent{press, toGui(sf::Vector2i(event.x, event.y)), micros});
+
+    PendingPress& pending = m_pending[i];
+    if (press) {
+        pending.held = true;
+        pending.micros = micros;
         return;
     }
-    l.edgeScreen = t.edgeScreen;
-    l.edgeGui = t.edgeGui;
-    t.edgeScreen = m_current;
-    t.edgeGui = guiPosition();
-    l.interval = t.interval;
-    t.clockStart = now;
-    if (clicked(button)) {
-        ++t.clicks;
+    // A release whose press went to another window, or came before this state, is no click.
+    if (!pending.held) {
+        return;
     }
+    pending.held = false;
+    if ((micros - pending.micros) / 1000 >= m_clickTime) {
+        return;
+    }
+    const bool consecutive =
+        m_clickRun[i] > 0 && (pending.micros - m_lastClickRelease[i]) / 1000 < m_clickTime;
+    m_clickRun[i] = consecutive ? m_clickRun[i] + 1 : 1;
+    m_lastClickRelease[i] = micros;
+    ++t.eventClicks;
+    t.clickRun = m_clickRun[i];
 }
 
 bool MouseState::onEvent(const sf::Event& event)
 {
+    const bool buttonEvent =
+        event.type == sf::Event::MouseButtonPressed || event.type == sf::Event::MouseButtonReleased;
+    // The window gives no time of its own: an event counts as happening when it is handed over.
+    return onEvent(event, buttonEvent ? m_sources.clock() : 0);
+}
+
+bool MouseState::onEvent(const sf::Event& event, std::int64_t micros)
+{
     switch (event.type) {
     case sf::Event::MouseButtonPressed:
-        ++m_thisFrame[recordIndex(event.mouseButton.button)].presses;
+        countButtonEvent(event.mouseButton, true, micros);
         return true;
     case sf::Event::MouseButtonReleased:
-        ++m_thisFrame[recordIndex(event.mouseButton.button)].releases;
+        countButtonEvent(event.mouseButton, false, micros);
         return true;
     case sf::Event::MouseWheelMoved: {
         ButtonRecord& middle = m_thisFrame[recordIndex(sf::Mouse::Middle)];
@@ -192,16 +226,7 @@ bool MouseState::released(sf::Mouse::Button button) const
 
 bool MouseState::clicked(sf::Mouse::Button button) const
 {
-    const ButtonRecord& t = m_thisFrame[recordIndex(button)];
-    const ButtonRecord& l = m_lastFrame[recordIndex(button)];
-    const std::uint32_t n = l.presses + l.releases;
-    if (n >= 3) {
-        return true;
-    }
-    if (wholeMillis(l.interval) < m_clickTime && l.down && !t.down) {
-        return true;
-    }
-    return n == 2 && !t.down;
+    return m_lastFrame[recordIndex(button)].eventClicks > 0;
 }
 
 const ButtonRecord& MouseState::thisFrame(sf::Mouse::Button button) const

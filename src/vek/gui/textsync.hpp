@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <SFML/Graphics/Text.hpp>

@@ -100,7 +100,7 @@ void GameForm::onTick(std::uint64_t)
     if (m_game.map()) {
         const int steps = m_speedButton->isLatched() ? kFastSteps : 1;
         for (int i = 0; i < steps; ++i) {
-            m_game.update(kStep);
+            m_game.update(zelmo::cmn::Game::kStep);
         }
         m_stepsRun.fetch_add(static_cast<std::uint64_t>(steps));
     }

@@ -45,9 +45,8 @@ public:
         bool updateThread = true;
     };
 
-    // One game step: 1/60 s in single precision.
-    static constexpr float kStep = 1.0f / 60.0f;
-    static constexpr int kTicksPerSecond = 60;
+    // One game step a tick.
+    static constexpr int kTicksPerSecond = zelmo::cmn::Game::kStepsPerSecond;
     // Game steps per tick while the speed button is latched.
     static constexpr int kFastSteps = 3;
 

@@ -1,6 +1,7 @@
 // What the player does on the game screen's map: selecting towers and placing new ones.
 
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 
 #include "vek/common/textutils.hpp"
 #include "vek/wrp/keyboard.hpp"
@@ -15,7 +16,7 @@ const sf::Color kCannotBuild(255, 0, 0, 92);
 const sf::Color kMessageColor(255, 255, 255, 255);
 constexpr unsigned kMessageSize = 24;
 // The map area the message is centred in: the part left of the sidebar and above the status row.
-const sf::FloatRect kMapArea(0, 0, 1056, 720);
+const sf::FloatRect kMapArea(0, 0, screenlayout::kMapWidth, screenlayout::kMapHeight);
 
 bool shiftHeld()
 {
@@ -28,6 +29,11 @@ bool shiftHeld()
 sf::Vector2i GameForm::tileUnderCursor() const
 {
     const sf::Vector2f p = m_mouse.guiPosition();
+    // A map larger than the viewport runs on under the sidebar and the status row; clicks there
+    // belong to those.
+    if (!kMapArea.contains(p)) {
+        return sf::Vector2i(-1, -1);
+    }
     return m_game.map()->pixelToTile(static_cast<int>(p.x), static_cast<int>(p.y));
 }
 
@@ -60,7 +66,8 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
     if (tile.x < 0) {
         return;
     }
-    if (m_mouse.pressed(sf::Mouse::Right)) {
+    // The polled edge, or the event of a press that was over before the frame could poll it.
+    if (m_mouse.pressed(sf::Mouse::Right) || m_mouse.lastFrame(sf::Mouse::Right).presses > 0) {
         endPlacement();
         return;
     }
@@ -84,8 +91,7 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
         tileset->drawTile(context, corner.x, corner.y, kind.tileX, kind.tileY);
     }
     if (const std::shared_ptr<zelmo::cmn::Tower> preview = m_game.createTower(kind.kind)) {
-        const float half = zelmo::cmn::kTileSize / 2.0f;
-        preview->setPosition(corner.x + half, corner.y + half);
+        preview->setPosition(zelmo::cmn::tileCentre(tile.x), zelmo::cmn::tileCentre(tile.y));
         preview->drawRange(context);
     }
     if (m_mouse.clicked(sf::Mouse::Left)) {

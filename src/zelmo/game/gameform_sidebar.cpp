@@ -1,19 +1,20 @@
 // The sidebar of the game screen (shop and selected-tower panel), its buttons and the status row.
 
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 
 #include "vek/common/textutils.hpp"
 
 namespace {
 
-const sf::FloatRect kSidebarRect(1056, 0, 224, 768);
+const sf::FloatRect kSidebarRect(screenlayout::kSidebarLeft, 0, screenlayout::kSidebarWidth,
+                                 static_cast<float>(screenlayout::kHeight));
 constexpr float kHeadingHeight = 30;
 constexpr float kWideButtonHeight = 30;
 constexpr float kShopButtonHeight = 54;
 constexpr unsigned kHeadingSize = 24;
 const sf::Vector2f kInfoViewSize(200, 400);
 
-constexpr float kStatusRowY = 728;
 constexpr unsigned kStatusSize = 24;
 
 template <typename Handler>
@@ -137,20 +138,20 @@ void GameForm::updateStatusRow()
     // Written every frame into one kept string, so the row allocates nothing once it has grown.
     std::wstring& text = m_statusText;
     const auto show = [this](vek::gui::CLabel& label, float x, const std::wstring& caption) {
-        label.setPosition(sf::Vector2f(x, kStatusRowY));
+        label.setPosition(sf::Vector2f(x, screenlayout::kStatusRowY));
         label.characterSize().set(kStatusSize);
         label.setCaption(caption);
     };
     text.assign(L"Pozostałe życia: ");
     vek::cmn::appendWString(text, m_game.lives());
-    show(m_livesLabel, 10, text);
+    show(m_livesLabel, screenlayout::kLivesX, text);
     text.assign(L"Gotówka: ");
     vek::cmn::appendWString(text, m_game.cash());
     text.push_back(L'$');
-    show(m_cashLabel, 450, text);
+    show(m_cashLabel, screenlayout::kCashX, text);
     text.assign(L"Poziom: ");
     vek::cmn::appendWString(text, m_game.waveNumber());
-    show(m_levelLabel, 900, text);
+    show(m_levelLabel, screenlayout::kLevelX, text);
 }
 
 bool GameForm::onWaveButton(int)

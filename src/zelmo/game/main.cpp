@@ -7,6 +7,7 @@
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -74,8 +75,9 @@ int main(int, char**)
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->loadPackage(kPackage);
 
-    sf::RenderWindow window(sf::VideoMode(1280, 768, 32), sf::String(kWindowTitle, std::locale()),
-                            sf::Style::Default, sf::ContextSettings());
+    sf::RenderWindow window(
+        sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
+        sf::String(kWindowTitle, std::locale()), sf::Style::Default, sf::ContextSettings());
 
     // Without its font the game can show nothing. The font may be missing or damaged, in the
     // package or as a loose file, so the message names both places without guessing which.

@@ -14,53 +14,34 @@ namespace zelmo::cmn {
 
 namespace {
 
+// The tower shop, one row per kind in the order the shop shows them.
 std::vector<TowerKind> shopTable()
 {
-    std::vector<TowerKind> kinds(4);
-    kinds[0] = {0,
-                4,
-                50,
-                150,
-                100,
-                1,
-                0,
-                L"Prosta wieża laserowa",
-                L"Podstawowa wieża laserowa. Szybko strzela, ale zadaje niewielkie obrażenia.",
-                nullptr};
-    kinds[1] = {1,
-                12,
-                90,
-                140,
-                320,
-                6,
-                0,
-                L"Łańcuchowa wieża laserowa",
-                L"Zadaje obrażenia kilku jednostkom w łańcuchu. Przeciętna szybkość strzelania i obrażeń.",
-                nullptr};
-    kinds[2] = {
-        2,
-        60,
-        125,
-        100,
-        1500,
-        7,
-        0,
-        L"Wieża spowalniająca",
-        L"Trafiony wróg zostanie spowolniony na kilka sekund. Bardzo wolno strzela, ale zadaje bardzo "
-        L"duże obrażenia.",
-        nullptr};
-    kinds[3] = {3,
-                40,
-                175,
-                110,
-                640,
-                8,
-                0,
-                L"Wieża wybuchowa",
-                L"Wybuch pocisku zadaje obrażenia wszystkim wrogom w zasięgu. Wolno strzela, ale zadaje duże "
-                L"obrażenia.",
-                nullptr};
-    return kinds;
+    // clang-format off
+    return {
+        // kind                 damage price range reloadMs tileX tileY
+        //  name
+        //  description (shown in the shop), icon (made at every new game)
+        {TowerKind::kBasicLaser,    4,   50,  150,     100,    1,    0,
+         L"Prosta wieża laserowa",
+         L"Podstawowa wieża laserowa. Szybko strzela, ale zadaje niewielkie obrażenia.",
+         nullptr},
+        {TowerKind::kChainLaser,   12,   90,  140,     320,    6,    0,
+         L"Łańcuchowa wieża laserowa",
+         L"Zadaje obrażenia kilku jednostkom w łańcuchu. Przeciętna szybkość strzelania i obrażeń.",
+         nullptr},
+        {TowerKind::kSlow,         60,  125,  100,    1500,    7,    0,
+         L"Wieża spowalniająca",
+         L"Trafiony wróg zostanie spowolniony na kilka sekund. Bardzo wolno strzela, ale zadaje "
+         L"bardzo duże obrażenia.",
+         nullptr},
+        {TowerKind::kSplash,       40,  175,  110,     640,    8,    0,
+         L"Wieża wybuchowa",
+         L"Wybuch pocisku zadaje obrażenia wszystkim wrogom w zasięgu. Wolno strzela, ale zadaje "
+         L"duże obrażenia.",
+         nullptr},
+    };
+    // clang-format on
 }
 
 }  // namespace
@@ -204,13 +185,13 @@ std::shared_ptr<Tower> Game::createTower(int kind) const
             continue;
         }
         switch (row.kind) {
-        case 0:
+        case TowerKind::kBasicLaser:
             return std::make_shared<TowerBasicLaser>(row);
-        case 1:
+        case TowerKind::kChainLaser:
             return std::make_shared<TowerChainLaser>(row);
-        case 2:
+        case TowerKind::kSlow:
             return std::make_shared<TowerSlow>(row);
-        case 3:
+        case TowerKind::kSplash:
             return std::make_shared<TowerSplash>(row);
         default:
             return nullptr;
@@ -257,8 +238,7 @@ void Game::addEnemy(std::shared_ptr<Enemy> enemy)
         return;
     }
     const sf::Vector2u start = m_map->starts().front();
-    enemy->setPosition(static_cast<float>(start.x * kTileSize + kTileSize / 2),
-                       static_cast<float>(start.y * kTileSize + kTileSize / 2));
+    enemy->setPosition(tileCentre(static_cast<int>(start.x)), tileCentre(static_cast<int>(start.y)));
     enemy->setTile(-1, -1);
     m_enemies.push_back(std::move(enemy));
 }

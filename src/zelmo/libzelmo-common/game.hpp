@@ -19,6 +19,11 @@ namespace zelmo::cmn {
 class Game
 {
 public:
+    // Game time advances in fixed steps of 1/60 s in single precision, one per tick of the
+    // game screen's timer; every tool and test steps the game the same way.
+    static constexpr int kStepsPerSecond = 60;
+    static constexpr float kStep = 1.0f / static_cast<float>(kStepsPerSecond);
+
     static constexpr std::uint64_t kStartCash = 100;
     static constexpr std::int32_t kStartLives = 10;
     // The map every game is played on; the resource manager hands out the same cached map each time.

@@ -1,6 +1,7 @@
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include "vek/common/textutils.hpp"
+#include "vek/common/wholefile.hpp"
 #include "vek/common/xmltext.hpp"
 #include "vek/core/multidim.hpp"
 #include "zelmo/libzelmo-common/routesearch.hpp"
@@ -94,20 +95,8 @@ std::string normaliseLineBreaks(const std::string& bytes)
 // LoadFile would parse the unpadded file buffer.
 bool Map::loadFromFile(const std::string& path)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        return false;
-    }
     std::string bytes;
-    char buffer[16384];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        bytes.append(buffer, got);
-        if (bytes.size() > kMaxFileBytes) {
-            return false;
-        }
-    }
-    if (std::ferror(file.get())) {
+    if (!vek::cmn::readWholeFile(path, bytes, kMaxFileBytes + 1) || bytes.size() > kMaxFileBytes) {
         return false;
     }
     TiXmlDocument document;
@@ -144,7 +133,7 @@ bool Map::readFromXml(const TiXmlDocument& document)
     m_ends.clear();
     m_tiles.clear();
 
-    const TiXmlElement* root = document.FirstChildElement("VEK24HZELMOMap");
+    const TiXmlElement* root = document.FirstChildElement(kRootElement);
     const TiXmlElement* types = root ? root->FirstChildElement("types") : nullptr;
     const TiXmlElement* mapElement = root ? root->FirstChildElement("map") : nullptr;
     if (!types || !mapElement) {
@@ -261,8 +250,7 @@ bool Map::placeTower(int x, int y, std::shared_ptr<Tower> tower)
     if (!tower || !tile || !tile->canBuildTower()) {
         return false;
     }
-    tower->setPosition(static_cast<float>(x * kTileSize + kTileSize / 2),
-                       static_cast<float>(y * kTileSize + kTileSize / 2));
+    tower->setPosition(tileCentre(x), tileCentre(y));
     tower->setTileset(m_tileset);
     tile->setTower(std::move(tower));
     return true;
@@ -293,6 +281,27 @@ sf::Vector2i Map::direction(int x, int y) const
 {
     const TileExtension* tile = extension(x, y);
     return tile ? sf::Vector2i(tile->dirX(), tile->dirY()) : sf::Vector2i(0, 0);
+}
+
+std::vector<sf::Vector2u> Map::walk(sf::Vector2u from) const
+{
+    std::vector<sf::Vector2u> tiles;
+    if (!extension(static_cast<int>(from.x), static_cast<int>(from.y))) {
+        return tiles;
+    }
+    tiles.push_back(from);
+    // Every step leads one tile nearer an end, so a walk never takes more steps than there are
+    // tiles; the bound only guards against a field written by hand.
+    const std::size_t limit = static_cast<std::size_t>(width()) * static_cast<std::size_t>(height());
+    for (sf::Vector2i at(static_cast<int>(from.x), static_cast<int>(from.y)); tiles.size() < limit;) {
+        const sf::Vector2i step = direction(at.x, at.y);
+        if (step == sf::Vector2i(0, 0) || !extension(at.x + step.x, at.y + step.y)) {
+            break;
+        }
+        at += step;
+        tiles.emplace_back(static_cast<unsigned>(at.x), static_cast<unsigned>(at.y));
+    }
+    return tiles;
 }
 
 void Map::clearTowers()

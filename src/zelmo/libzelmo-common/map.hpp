@@ -24,6 +24,12 @@ class Tower;
 
 // Edge of a map tile in pixels; tile (x, y) is centred at (48x + 24, 48y + 24).
 inline constexpr int kTileSize = 48;
+
+// The centre of tile number index along either axis, in map pixels.
+inline constexpr float tileCentre(int index)
+{
+    return static_cast<float>(index * kTileSize + kTileSize / 2);
+}
 // The picture of the map's tiles and of the towers.
 inline constexpr const char* kTilesetPath = "zelmo/zelmo_tileset.png";
 
@@ -32,6 +38,8 @@ inline constexpr const char* kTilesetPath = "zelmo/zelmo_tileset.png";
 class Map : public plov::cmn::TileMap
 {
 public:
+    // The top element of a map file.
+    static constexpr const char* kRootElement = "VEK24HZELMOMap";
     // Largest number of columns or rows a map file may declare.
     static constexpr int kMaxSide = 1024;
     // Largest map file accepted, in bytes.
@@ -60,6 +68,9 @@ public:
     std::shared_ptr<Tower> towerAt(float px, float py) const;
     // The route step from the tile; (0, 0) off the route and outside the grid.
     sf::Vector2i direction(int x, int y) const;
+    // The tiles an enemy entering at `from` walks, `from` first, up to the first tile without a
+    // route step (an end tile when the route reaches one).
+    std::vector<sf::Vector2u> walk(sf::Vector2u from) const;
     void clearTowers();
     // Drops sold towers and updates the others, columns from the left, rows from the top.
     void updateTowers(float dt, Game& game);

@@ -1,9 +1,11 @@
 #include "zelmo/libzelmo-common/tower.hpp"
 
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
+#include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -13,6 +15,15 @@
 #include <limits>
 
 namespace zelmo::cmn {
+
+namespace {
+
+// From the tower's centre to the edges of its tile.
+constexpr float kHalfTile = kTileSize / 2.0f;
+// The selection frame runs one pixel inside the tile's edge.
+constexpr float kFrameSide = kTileSize - 2.0f;
+
+}  // namespace
 
 Tower::Tower(const TowerKind& kind)
     : m_damage(kind.damage), m_range(kind.range), m_reloadMs(kind.reloadMs), m_tileX(kind.tileX),
@@ -52,7 +63,7 @@ void Tower::draw(vek::gui::DrawContext& context) const
     if (!m_tileset) {
         return;
     }
-    m_tileset->drawTile(context, m_x - 24.0f, m_y - 24.0f, m_tileX, m_tileY);
+    m_tileset->drawTile(context, m_x - kHalfTile, m_y - kHalfTile, m_tileX, m_tileY);
     drawLevelLabel(context);
 }
 
@@ -68,8 +79,8 @@ void Tower::drawLevelLabel(vek::gui::DrawContext& context) const
     // Centred over the tile, its bottom about 5 pixels above the tile's bottom edge.
     const sf::FloatRect bounds = m_label.getLocalBounds();
     const int lift = static_cast<int>(bounds.top + bounds.height + 5.0f);
-    const float textX = (m_x - 24.0f) + (48.0f - bounds.width) * 0.5f;
-    const float textY = (m_y + 24.0f) - static_cast<float>(lift);
+    const float textX = (m_x - kHalfTile) + (static_cast<float>(kTileSize) - bounds.width) * 0.5f;
+    const float textY = (m_y + kHalfTile) - static_cast<float>(lift);
     m_label.setPosition(textX, textY);
 
     sf::RectangleShape& back = m_labelBack;
@@ -88,8 +99,8 @@ void Tower::drawSelection(vek::gui::DrawContext& context) const
 {
     // Kept from frame to frame, so that drawing it allocates nothing.
     thread_local sf::RectangleShape frame;
-    frame.setSize({46.0f, 46.0f});
-    frame.setPosition(m_x - 23.0f, m_y - 23.0f);
+    frame.setSize({kFrameSide, kFrameSide});
+    frame.setPosition(m_x - kFrameSide / 2.0f, m_y - kFrameSide / 2.0f);
     frame.setFillColor(sf::Color::Transparent);
     frame.setOutlineThickness(1.0f);
     frame.setOutlineColor(sf::Color(0, 255, 0, 192));

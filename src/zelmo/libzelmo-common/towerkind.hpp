@@ -10,6 +10,13 @@ namespace zelmo::cmn {
 // One row of the tower shop.
 struct TowerKind
 {
+    // The values of kind: which tower class a row makes.
+    static constexpr int kBasicLaser = 0;
+    static constexpr int kChainLaser = 1;
+    static constexpr int kSlow = 2;
+    static constexpr int kSplash = 3;
+    static constexpr int kCount = 4;
+
     int kind = 0;      // selects the tower class
     int damage = 0;    // hit points per hit at level 1
     int price = 0;     // cash

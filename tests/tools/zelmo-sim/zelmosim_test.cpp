@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -33,6 +34,15 @@ S------E
 </map>
 </VEK24HZELMOMap>
 )";
+
+// The corridor with its base walled in, a character without a def and a row one tile short.
+std::string corridorWithFaults()
+{
+    std::string map = kCorridorMap;
+    map.replace(map.find("S------E"), 8, "S----?-#E");
+    map.replace(map.find("########\n</map>"), 8, "#######");
+    return map;
+}
 
 std::string corridorWithoutStart()
 {
@@ -149,6 +159,11 @@ protected:
     {
         writeFile(dir / "corridor.xml", kCorridorMap);
         writeFile(dir / "nostart.xml", corridorWithoutStart());
+        writeFile(dir / "faults.xml", corridorWithFaults());
+        writeFile(dir / "broken.xml",
+                  std::string(kCorridorMap).erase(std::string(kCorridorMap).find("</map>"), 6));
+        std::string pictures = kCorridorMap;
+        writeFile(dir / "pictures.xml", pictures.replace(pictures.find("tex_x=\"2\""), 9, "tex_x=\"999\""));
     }
 
     // Runs the built tool in the test folder with the given arguments, capturing its exit
@@ -197,8 +212,9 @@ TEST_F(ZelmoSim, ActionAndWaveLinesOnTheCorridor)
     EXPECT_EQ(keysOf(parsed[0]), kBuildKeys);
     EXPECT_EQ(lines[1],
               R"({"event":"action","wave":1,"action":"build","kind":0,"x":3,"y":0,"ok":true,"cash":50})");
-    EXPECT_EQ(lines[2],
-              R"({"event":"action","wave":1,"action":"build","kind":0,"x":3,"y":1,"ok":false,"cash":50})");
+    EXPECT_EQ(
+        lines[2],
+        R"({"event":"action","wave":1,"action":"build","kind":0,"x":3,"y":1,"ok":false,"cash":50,"reason":"road"})");
 
     const Fields& wave = parsed[2];
     EXPECT_EQ(keysOf(wave), kWaveKeys);
@@ -237,10 +253,10 @@ TEST_F(ZelmoSim, UpgradeAndSellFigures)
         "New wave: hp: 95",
         R"({"event":"action","wave":3,"action":"upgrade","x":2,"y":0,"ok":true,"cash":8})",
         R"({"event":"action","wave":3,"action":"sell","x":2,"y":0,"ok":true,"cash":64})",
-        R"({"event":"action","wave":3,"action":"sell","x":2,"y":0,"ok":false,"cash":64})",
-        R"({"event":"action","wave":3,"action":"upgrade","x":2,"y":0,"ok":false,"cash":64})",
-        R"({"event":"action","wave":3,"action":"build","kind":0,"x":2,"y":0,"ok":false,"cash":64})",
-        R"({"event":"action","wave":3,"action":"upgrade","x":6,"y":2,"ok":false,"cash":64})",
+        R"({"event":"action","wave":3,"action":"sell","x":2,"y":0,"ok":false,"cash":64,"reason":"no_tower"})",
+        R"({"event":"action","wave":3,"action":"upgrade","x":2,"y":0,"ok":false,"cash":64,"reason":"no_tower"})",
+        R"({"event":"action","wave":3,"action":"build","kind":0,"x":2,"y":0,"ok":false,"cash":64,"reason":"occupied"})",
+        R"({"event":"action","wave":3,"action":"upgrade","x":6,"y":2,"ok":false,"cash":64,"reason":"no_tower"})",
         R"({"event":"wave","wave":3,"steps":871,"lives":10,"cash":74,"kills":0})",
         "New wave: hp: 130",
         R"({"event":"action","wave":4,"action":"build","kind":0,"x":2,"y":0,"ok":true,"cash":24})",
@@ -251,7 +267,49 @@ TEST_F(ZelmoSim, UpgradeAndSellFigures)
     for (const Fields& line : events(result.out)) {
         const std::string event = valueOf(line, "event");
         if (event == "action") {
-            EXPECT_EQ(keysOf(line), valueOf(line, "action") == "build" ? kBuildKeys : kActionKeys);
+            std::vector<std::string> keys = valueOf(line, "action") == "build" ? kBuildKeys : kActionKeys;
+            if (valueOf(line, "ok") == "false") {
+                keys.push_back("reason");
+            }
+            EXPECT_EQ(keysOf(line), keys);
+        }
+    }
+}
+
+TEST_F(ZelmoSim, RefusedActionsSayWhy)
+{
+    // The corridor without a start: no enemy takes the cash or the towers during the wave.
+    const struct
+    {
+        const char* action;
+        const char* ok;
+        const char* reason;
+    } cases[] = {
+        {"1 build 3 2 0", "false", "no_cash"},  // 175 for the splash tower, 100 in hand
+        {"1 build 0 3 1", "false", "road"},    {"1 build 0 8 0", "false", "off_map"},
+        {"1 build 0 2 0", "true", ""},         {"1 build 0 2 0", "false", "occupied"},
+        {"1 upgrade 2 0", "false", "no_cash"}, {"1 upgrade 5 0", "false", "no_tower"},
+        {"1 sell 5 0", "false", "no_tower"},   {"1 upgrade 0 3", "false", "off_map"},
+        {"1 sell 99 0", "false", "off_map"},
+    };
+    std::string plan;
+    for (const auto& c : cases) {
+        plan += std::string(c.action) + "\n";
+    }
+    const Outcome result = play("nostart.xml", plan, "1");
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<Fields> parsed = events(result.out);
+    ASSERT_EQ(parsed.size(), std::size(cases) + 2);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].action);
+        const Fields& line = parsed[i];
+        EXPECT_EQ(valueOf(line, "ok"), cases[i].ok);
+        if (*cases[i].reason) {
+            ASSERT_FALSE(line.empty());
+            EXPECT_EQ(line.back().first, "reason");
+            EXPECT_EQ(line.back().second, cases[i].reason);
+        } else {
+            EXPECT_EQ(valueOf(line, "reason"), "<missing reason>");
         }
     }
 }
@@ -391,5 +449,97 @@ TEST_F(ZelmoSim, ExamplePlansHoldTheShippedMap)
         EXPECT_EQ(valueOf(end, "event"), "end");
         EXPECT_EQ(valueOf(end, "waves"), std::to_string(c.waves));
         EXPECT_GT(std::stoi(valueOf(end, "lives")), 0);
+    }
+}
+
+TEST_F(ZelmoSim, CheckPrintsTheMapFindings)
+{
+    // The findings as the corridor fixtures place them: the map text starts on line 8 after
+    // "  <map>", its rows are lines 9 to 11.
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+        std::string err;
+    } cases[] = {
+        {{"--check", "corridor.xml"}, 0, ""},
+        {{"--check", "nostart.xml"},
+         0,
+         "nostart.xml:8:8: warning: the map has no start tile (a def with start=\"1\" used in the map "
+         "text)\n"},
+        {{"--check", "faults.xml"},
+         0,
+         "faults.xml:10:1: warning: start tile (0, 1) has no route to an end tile; enemies entering there "
+         "count "
+         "as arrived at once\n"
+         "faults.xml:10:6: warning: '?' has no def; the game skips it\n"
+         "faults.xml:10:9: warning: no route from a start tile leads to the end tile (7, 1)\n"
+         "faults.xml:11:8: warning: row 3 has 7 tiles, the map is 8 wide; the game fills the rest with "
+         "impassable "
+         "tiles of tileset column 0\n"},
+        {{"--check", "broken.xml"}, 1, "broken.xml:13:1: error: XML error: Error reading end tag.\n"},
+        {{"--check", "missing.xml"}, 1, "zelmo-sim: cannot read map missing.xml\n"},
+        {{"--check", "corridor.xml", "--package", "missing.dat"},
+         1,
+         "zelmo-sim: cannot read package missing.dat: no such file\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[1]);
+        std::vector<std::string> args = {"--package", kPackage};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_EQ(result.out, "");
+    }
+}
+
+TEST_F(ZelmoSim, CheckWithPlayOptionsIsWrongUsage)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check", "corridor.xml", "--waves", "3"},
+          std::vector<std::string>{"--map", "corridor.xml", "--check", "x"},
+          std::vector<std::string>{"--check"}}) {
+        SCOPED_TRACE(args.size());
+        const Outcome result = run(args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.err.find("usage: zelmo-sim"), std::string::npos) << result.err;
+    }
+}
+
+TEST_F(ZelmoSim, CheckComparesTheTilePicturesWithThePackagesTileset)
+{
+    const Outcome result = run({"--package", kPackage, "--check", "pictures.xml"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err.rfind(
+                  "pictures.xml:6:5: warning: def '-': tex_x 999 is outside the tileset, which has the "
+                  "columns 0 to ",
+                  0),
+              0u)
+        << result.err;
+}
+
+TEST_F(ZelmoSim, PlayingAnEditedMapPrintsItsFindingsFirst)
+{
+    const Outcome played = play("nostart.xml", "", "1");
+    EXPECT_EQ(played.status, 0);
+    EXPECT_EQ(played.err, "nostart.xml:8:8: warning: the map has no start tile (a def with start=\"1\" used "
+                          "in the map text)\n");
+    const Outcome refused = play("broken.xml", "", "1");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "zelmo-sim: map broken.xml is not a valid map file\n"
+                           "broken.xml:13:1: error: XML error: Error reading end tag.\n");
+    EXPECT_EQ(refused.out, "");
+}
+
+TEST_F(ZelmoSim, ThePreviewGivesTheSameFindings)
+{
+    for (const char* file : {"corridor.xml", "nostart.xml", "faults.xml", "broken.xml", "pictures.xml"}) {
+        SCOPED_TRACE(file);
+        const Outcome checked = run({"--package", kPackage, "--check", file});
+        const Outcome previewed = runTool(ZELMO_ASSETGEN_PATH, {"--preview", file, (outputs / "preview.png")},
+                                          dir.path().string(), outputs);
+        EXPECT_EQ(previewed.err, checked.err);
+        EXPECT_EQ(previewed.status, checked.status);
     }
 }

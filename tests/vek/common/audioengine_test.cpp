@@ -1,7 +1,7 @@
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
 #include "vek/common/audioengine.hpp"
-#include "vek/common/resexception.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/core/weaksingleton.hpp"
 
 #include <SFML/Audio/SoundBuffer.hpp>

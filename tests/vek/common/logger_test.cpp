@@ -8,9 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #ifdef _WIN32
@@ -181,6 +185,142 @@ TEST(ThreadedLogger, TakenFileNamesGetTheNextFreeNumber)
                 << name << " must not be touched";
         }
     }
+}
+
+TEST(ThreadedLogger, AnUnreadableLogIsNeitherEmptiedNorTaken)
+{
+    // A log its owner can write but not read. Root reads every file, so as root the files are
+    // made and the logger runs with the credentials of an unprivileged user, set on one thread
+    // alone (the raw call, unlike setresuid(), leaves the process's other threads as they are)
+    // and passed on to the logging thread it starts.
+    TempDir dir;
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    const std::string stem = LogCapture::stem();
+    std::string failure;
+    std::thread user([&] {
+        if (geteuid() == 0 && syscall(SYS_setresuid, 65534, 65534, 65534) != 0) {
+            failure = "cannot take an unprivileged user's credentials";
+            return;
+        }
+        zelmo::test::writeFile(dir / (stem + ".log"), "old\n");
+        std::filesystem::permissions(dir / (stem + ".log"), std::filesystem::perms::owner_write);
+        if (std::ifstream(dir / (stem + ".log")).is_open()) {
+            failure = "the file can still be read";
+            return;
+        }
+        SettingsService::Ptr settings(vek::core::acquire);
+        settings->setLogDirectory(dir.path().string());
+        settings->setClock([] { return LogCapture::kSecond; });
+        settings->setConsole([](const std::string&) {});
+        LoggerService::Ptr logger(vek::core::acquire);
+        logger->log(L"hello");
+    });
+    user.join();
+    ASSERT_EQ(failure, "");
+
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{stem + ".log", stem + "_1.log"}));
+    EXPECT_EQ(std::filesystem::file_size(dir / (stem + ".log")), 4u) << "the old log keeps its bytes";
+    std::filesystem::permissions(dir / (stem + ".log"), std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(zelmo::test::readLines(dir / (stem + ".log")), std::vector<std::string>{"old"});
+    const std::vector<std::string> lines =
+        withoutLoggingStarted(zelmo::test::readLines(dir / (stem + "_1.log")));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].substr(lines[0].find(": ")), ": hello");
+    EXPECT_EQ(lines[1], "Logging thread finished.");
+}
+
+TEST(ThreadedLogger, LoggersStartingInOneSecondGetFilesOfTheirOwn)
+{
+    // The clock holds each logger until all have read the same second, so that they look for a
+    // free name at the same moment; a few rounds give a check-then-open race every chance.
+    constexpr int kLoggers = 4;
+    constexpr int kRounds = 50;
+    const std::string stem = LogCapture::stem();
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir dir;
+        // Spinning, not a condition variable: the loggers leave the clock together instead
+        // of one after another as each takes a mutex back.
+        std::atomic<int> readers{0};
+        SettingsService::Ptr settings(vek::core::acquire);
+        settings->setLogDirectory(dir.path().string());
+        settings->setConsole([](const std::string&) {});
+        settings->setClock([&] {
+            ++readers;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (readers.load() < kLoggers && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::yield();
+            }
+            return LogCapture::kSecond;
+        });
+        {
+            std::vector<std::unique_ptr<vek::cmn::Logger>> loggers;
+            for (int i = 0; i < kLoggers; ++i) {
+                loggers.push_back(std::make_unique<vek::cmn::Logger>());
+                loggers.back()->log(L"logger " + std::to_wstring(i));
+            }
+        }
+        ASSERT_EQ(readers.load(), kLoggers);
+
+        std::vector<std::string> expectedNames = {stem + ".log"};
+        std::vector<std::string> expectedTexts = {"logger 0"};
+        for (int i = 1; i < kLoggers; ++i) {
+            expectedNames.push_back(stem + "_" + std::to_string(i) + ".log");
+            expectedTexts.push_back("logger " + std::to_string(i));
+        }
+        ASSERT_EQ(dir.list(), expectedNames);
+        std::vector<std::string> texts;
+        for (const std::string& name : dir.list()) {
+            SCOPED_TRACE(name);
+            const std::vector<std::string> lines = withoutLoggingStarted(zelmo::test::readLines(dir / name));
+            ASSERT_EQ(lines.size(), 2u) << "one logger's line and its end";
+            texts.push_back(lines[0].substr(lines[0].find(": ") + 2));
+            EXPECT_EQ(lines[1], "Logging thread finished.");
+        }
+        std::sort(texts.begin(), texts.end());
+        EXPECT_EQ(texts, expectedTexts);
+    }
+}
+
+TEST(ThreadedLogger, LinesQueuedWhileTheFileOpensComeBeforeLoggingStarted)
+{
+    // The clock is read as the file opens; holding it there lets the test queue lines before
+    // the logging thread announces the file.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool opening = false;
+    bool released = false;
+    LogCapture capture;
+    capture.settings().setClock([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        opening = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(20), [&] { return released; });
+        return LogCapture::kSecond;
+    });
+
+    capture.logger().log(L"first");
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return opening; }));
+    }
+    capture.logger().log(L"second");
+    capture.logger().log(L"third");
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    const std::vector<std::string> lines = capture.finish();
+
+    const std::string thr = "THR " + kernelThreadId() + ": ";
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], thr + "first");
+    EXPECT_EQ(lines[1], thr + "second");
+    EXPECT_EQ(lines[2], thr + "third");
+    EXPECT_TRUE(isLoggingStarted(lines[3])) << lines[3];
+    EXPECT_EQ(lines[4], "Logging thread finished.");
 }
 
 TEST(ThreadedLogger, MissingDirectoryFallsBackToTheConsole)

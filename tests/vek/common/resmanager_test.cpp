@@ -1,8 +1,8 @@
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
 #include "support/resfiles.hpp"
-#include "vek/common/resexception.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/core/resexception.hpp"
 #include "vek/core/weaksingleton.hpp"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+#include "vek/common/crc32.hpp"
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,16 @@ TEST(Paths, FileNameAndExtension)
     EXPECT_EQ(fileExtension(std::string("Makefile")), "");
     EXPECT_EQ(fileExtension(std::string("some.dir/Makefile")), "") << "a dot in a folder is no extension";
     EXPECT_EQ(fileExtension(std::wstring(L"a/b.PNG")), L"PNG");
+}
+
+TEST(UpperAscii, RaisesOnlyAsciiLetters)
+{
+    EXPECT_EQ(upperAscii("png"), "PNG");
+    EXPECT_EQ(upperAscii("Ttf.9_z"), "TTF.9_Z");
+    EXPECT_EQ(upperAscii(""), "");
+    // UTF-8 bytes of "ż" pass untouched.
+    const std::string zDot = "\xC5\xBC";
+    EXPECT_EQ(upperAscii(zDot + "a"), zDot + "A");
 }
 
 TEST(Split, KeepsEmptyPieces)

@@ -42,7 +42,7 @@ class ThreadedTickTimer : public ::testing::Test
 {
 protected:
     std::int64_t m_now = 5 * kSecond;
-    TickTimerServer::Clock clock()
+    vek::cmn::Clock clock()
     {
         return [this] {
             return m_now;

@@ -126,6 +126,57 @@ TEST_F(ButtonTest, ClickNeedsPressAndReleaseOverTheButton)
     }
 }
 
+// The window's events against the polled button: presses and releases that the polls never
+// saw, or saw a frame before their events arrived, still click once.
+TEST_F(ButtonTest, ClicksComeFromTheEventsWhereverThePollsFall)
+{
+    struct Frame
+    {
+        std::vector<std::pair<sf::Vector2i, bool>> events;  // where, and press or release
+        bool polledDown;
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<Frame> frames;
+        int clicks;
+    } cases[] = {
+        {"press and release between two polls",
+         {{{{kInside, true}, {kInside, false}}, false}, {{}, false}},
+         1},
+        {"the poll sees the release before its event",
+         {{{{kInside, true}}, false}, {{{kInside, false}}, false}, {{}, false}},
+         1},
+        {"held over frames, the poll sees the release a frame before its event",
+         {{{{kInside, true}}, true}, {{}, true}, {{}, false}, {{{kInside, false}}, false}},
+         1},
+        {"between two polls, released outside", {{{{kInside, true}, {kOutside, false}}, false}}, 0},
+        {"between two polls, pressed outside", {{{{kOutside, true}, {kInside, false}}, false}}, 0},
+        {"two clicks between two polls click once",
+         {{{{kInside, true}, {kInside, false}, {kInside, true}, {kInside, false}}, false}},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CButton button;
+        button.setPosition({10, 10});
+        button.setSize({80, 30});
+        ClickCounter counter;
+        button.clickEvent->emplace_back(&counter, &ClickCounter::onClick, 0);
+        MouseDriver mouse;
+        button.onMouseUpdate(mouse.poll(kInside, false));
+        for (const Frame& f : c.frames) {
+            for (const auto& e : f.events) {
+                mouse.leftEvent(e.first, e.second);
+            }
+            button.onMouseUpdate(mouse.poll(kInside, f.polledDown));
+        }
+        button.onMouseUpdate(mouse.poll(kInside, false));
+        EXPECT_EQ(counter.clicks, c.clicks);
+        EXPECT_FALSE(button.isArmed()) << "a frame after the last release";
+    }
+}
+
 TEST_F(ButtonTest, HandlersRunInOrderUntilOneReturnsTrue)
 {
     CButton button;

@@ -107,11 +107,12 @@ protected:
     }
 
     // The server answers with a real Resized event, polled in one of the next frames.
-    void requestResize(RecordingForm& form)
+    void requestResize(RecordingForm& form) { requestResize(form, kResized); }
+    void requestResize(RecordingForm& form, sf::Vector2u size)
     {
-        form.atFrameBegin = [this](RecordingForm& f) {
+        form.atFrameBegin = [this, size](RecordingForm& f) {
             if (f.frames == 1) {
-                window.setSize(kResized);
+                window.setSize(size);
             }
         };
     }
@@ -221,43 +222,49 @@ TEST_F(EngineGuiTest, EndRequestedDuringAnEventStillFinishesTheFrame)
     }
 }
 
-TEST_F(EngineGuiTest, DisabledFormGetsFramesButNoShowHideOrEvents)
+TEST_F(EngineGuiTest, EnabledAndVisibleDecideShowHideAndEvents)
 {
-    RecordingForm form(log, "f");
-    form.setEnabled(false);
-    requestResize(form);
-    endAfter(form, kResizedEvent);  // never seen: ends at the time limit
-    gui.run(&form);
-    expectWellFormed(log, "f.", false);
-    EXPECT_EQ(count("f.show") + count("f.hide"), 0u);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& s) { return s.rfind("f.event:", 0) == 0; }),
-              0);
-    EXPECT_GT(form.frames, 1);
-}
+    // Each case asks for a size of its own, so that its Resized event cannot be one left over
+    // from the case before; the cases that take no events run to the time limit, by which the
+    // server's answer has long been polled and dropped.
+    const struct
+    {
+        const char* label;
+        bool enabled;
+        bool visible;
+        bool shown;
+        bool events;
+    } cases[] = {
+        {"disabled: frames only", false, true, false, false},
+        {"invisible: shown, no events", true, false, true, false},
+        {"visible and enabled: everything", true, true, true, true},
+    };
+    unsigned width = kResized.x;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        log.clear();
+        RecordingForm form(log, "f");
+        form.setEnabled(c.enabled);
+        form.setVisible(c.visible);
+        const sf::Vector2u size(width, kResized.y);
+        width += 10;
+        requestResize(form, size);
+        const std::string resized = "resized:" + std::to_string(size.x) + "x" + std::to_string(size.y);
+        endAfter(form, resized);
+        gui.run(&form);
 
-TEST_F(EngineGuiTest, InvisibleFormIsShownButGetsNoEvents)
-{
-    RecordingForm form(log, "f");
-    form.setVisible(false);
-    requestResize(form);
-    endAfter(form, kResizedEvent);
-    gui.run(&form);
-    expectWellFormed(log, "f.", true);
-    EXPECT_EQ(std::count_if(log.begin(), log.end(),
-                            [](const std::string& s) { return s.rfind("f.event:", 0) == 0; }),
-              0);
-}
-
-TEST_F(EngineGuiTest, ResizeEventsReachAVisibleEnabledForm)
-{
-    // The same road as the two tests above, with a form that may take events.
-    RecordingForm form(log, "f");
-    requestResize(form);
-    endAfter(form, kResizedEvent);
-    gui.run(&form);
-    EXPECT_EQ(count(std::string("f.event:") + kResizedEvent), 1u);
-    EXPECT_EQ(window.getSize(), kResized);
+        expectWellFormed(log, "f.", c.shown);
+        EXPECT_EQ(count("f.show"), c.shown ? 1u : 0u);
+        EXPECT_EQ(count("f.hide"), c.shown ? 1u : 0u);
+        EXPECT_EQ(count("f.event:" + resized), c.events ? 1u : 0u);
+        if (!c.events) {
+            EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                                    [](const std::string& s) { return s.rfind("f.event:", 0) == 0; }),
+                      0);
+            EXPECT_GT(form.frames, 1) << "frames go on without events";
+        }
+        EXPECT_EQ(window.getSize(), size);
+    }
 }
 
 TEST_F(EngineGuiTest, FormsSwitchBetweenFrames)

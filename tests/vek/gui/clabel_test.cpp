@@ -1,3 +1,4 @@
+#include "support/guidefaults.hpp"
 #include "support/pixels.hpp"
 #include "vek/gui/clabel.hpp"
 #include "vek/gui/drawcontext.hpp"
@@ -25,40 +26,14 @@ const sf::Color kBackground(0, 0, 0);
 // them as it found them.
 class GuiDefaultsScope : public testing::Test
 {
-protected:
-    void SetUp() override
-    {
-        m_saved = std::make_unique<Saved>(
-            Saved{GuiDefaults::font(), GuiDefaults::characterSize(), GuiDefaults::color()});
-        GuiDefaults::font() = testFont();
-        GuiDefaults::characterSize() = 14;
-        GuiDefaults::color() = sf::Color::White;
-    }
-    void TearDown() override
-    {
-        GuiDefaults::font() = m_saved->font;
-        GuiDefaults::characterSize() = m_saved->size;
-        GuiDefaults::color() = m_saved->color;
-    }
-
 private:
-    struct Saved
-    {
-        sf::Font font;
-        unsigned size;
-        sf::Color color;
-    };
-    std::unique_ptr<Saved> m_saved;
+    zelmo::test::GuiDefaultsGuard m_defaults{14, sf::Color::White};
 };
 
 class LabelTest : public GuiDefaultsScope
 {
 protected:
-    void SetUp() override
-    {
-        GuiDefaultsScope::SetUp();
-        ASSERT_TRUE(m_target.create(300, 60));
-    }
+    void SetUp() override { ASSERT_TRUE(m_target.create(300, 60)); }
 
     // Where the label's ink is when drawn alone.
     sf::IntRect drawn(CLabel& label)

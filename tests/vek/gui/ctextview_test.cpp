@@ -2,10 +2,7 @@
 #include "support/logcapture.hpp"
 #include "support/pixels.hpp"
 #include "vek/common/textutils.hpp"
-#include "vek/gui/cbutton.hpp"
-#include "vek/gui/cbuttonimage.hpp"
 #include "vek/gui/ceditorword.hpp"
-#include "vek/gui/cscrollbarimage.hpp"
 #include "vek/gui/ctextview.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
@@ -314,22 +311,4 @@ TEST_F(TextViewTest, LayoutFollowsSizeAndScaleAtOnce)
     m_view.draw(context);
     EXPECT_FLOAT_EQ(m_view.content().entries().front().item->getRect().width, wordWidth / 2);
     EXPECT_LT(lastLine(), wide);
-}
-
-TEST_F(TextViewTest, EachControlAnswersItsOwnTypeId)
-{
-    vek::gui::CButton button;
-    vek::gui::CButtonImage image;
-    vek::gui::CScrollbarImage bar;
-    const int ids[] = {button.getTypeId(), image.getTypeId(), bar.getTypeId(), m_view.getTypeId(),
-                       vek::gui::TControl::classTypeId()};
-    EXPECT_EQ(ids[0], vek::gui::CButton::classTypeId());
-    EXPECT_EQ(ids[1], vek::gui::CButtonImage::classTypeId());
-    EXPECT_EQ(ids[2], vek::gui::CScrollbarImage::classTypeId());
-    EXPECT_EQ(ids[3], CTextView::classTypeId());
-    for (int i = 0; i < 5; ++i) {
-        for (int j = i + 1; j < 5; ++j) {
-            EXPECT_NE(ids[i], ids[j]) << i << " " << j;
-        }
-    }
 }

@@ -1,3 +1,4 @@
+#include "support/colors.hpp"
 #include "support/pixels.hpp"
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
@@ -10,6 +11,7 @@
 #include <vector>
 
 using vek::gui::Frame;
+using zelmo::test::colorRuns;
 
 namespace {
 
@@ -17,19 +19,6 @@ const sf::Color kBackground(0, 0, 128);
 const sf::Color kFace(204, 204, 204);
 const sf::Color kDark(51, 51, 51);
 const sf::Color kShadow(85, 85, 85);
-
-// The colours met walking from (x, y) in steps of (dx, dy), repeats collapsed.
-std::vector<sf::Color> colorsAlong(const sf::Image& image, int x, int y, int dx, int dy, int steps)
-{
-    std::vector<sf::Color> seen;
-    for (int i = 0; i < steps; ++i, x += dx, y += dy) {
-        const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
-        if (seen.empty() || seen.back() != c) {
-            seen.push_back(c);
-        }
-    }
-    return seen;
-}
 
 }  // namespace
 
@@ -59,13 +48,13 @@ TEST(Frame, DrawsAGreyFaceWithALightAndADoubleDarkEdge)
     const sf::Image image = zelmo::test::snapshot(target);
 
     EXPECT_EQ(image.getPixel(90, 50), kFace);
-    EXPECT_EQ(colorsAlong(image, 0, 50, 1, 0, 90),
+    EXPECT_EQ(colorRuns(image, 0, 50, 1, 0, 90),
               (std::vector<sf::Color>{kBackground, sf::Color::White, kFace}));
-    EXPECT_EQ(colorsAlong(image, 90, 0, 0, 1, 50),
+    EXPECT_EQ(colorRuns(image, 90, 0, 0, 1, 50),
               (std::vector<sf::Color>{kBackground, sf::Color::White, kFace}));
-    EXPECT_EQ(colorsAlong(image, 199, 50, -1, 0, 100),
+    EXPECT_EQ(colorRuns(image, 199, 50, -1, 0, 100),
               (std::vector<sf::Color>{kBackground, kDark, kShadow, kFace}));
-    EXPECT_EQ(colorsAlong(image, 90, 119, 0, -1, 60),
+    EXPECT_EQ(colorRuns(image, 90, 119, 0, -1, 60),
               (std::vector<sf::Color>{kBackground, kDark, kShadow, kFace}));
     // The face and both edges stay within the rectangle plus the bottom edge's row.
     EXPECT_EQ(zelmo::test::inkBounds(image, kBackground), sf::IntRect(20, 10, 150, 81));
@@ -91,5 +80,4 @@ TEST(Frame, IsHitInsideItsRectangleOnly)
     negative.setRect({100, 100, -50, -50});
     EXPECT_TRUE(negative.contains({50, 50}));
     EXPECT_FALSE(negative.contains({100, 100}));
-    EXPECT_EQ(frame.getTypeId(), Frame::classTypeId());
 }

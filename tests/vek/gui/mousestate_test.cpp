@@ -68,13 +68,15 @@ protected:
         EXPECT_TRUE(m_mouse->onEvent(e));
     }
 
-    // The button goes down at the frame at pressMs and up at the frame at releaseMs, each with its
-    // event counted in the frame before, as the window would deliver them.
+    // The button goes down at pressMs and up at releaseMs, each event handed over when it
+    // happens and each followed by a frame at once.
     void pressAndRelease(sf::Mouse::Button b, std::int64_t pressMs, std::int64_t releaseMs)
     {
+        m_nowMicros = pressMs * 1000;
         event(sf::Event::MouseButtonPressed, b);
         m_down[b] = true;
         frame(pressMs);
+        m_nowMicros = releaseMs * 1000;
         event(sf::Event::MouseButtonReleased, b);
         m_down[b] = false;
         frame(releaseMs);
@@ -96,33 +98,67 @@ void expectNear(sf::Vector2f actual, sf::Vector2f expected)
 
 }  // namespace
 
-TEST_F(MouseStateTest, ReleaseWithinTheClickTimeIsAClick)
+// Frames poll 300 ms apart; each event is handed over at the time it happened. The click time
+// is measured between the events, however the polls fall around them.
+TEST_F(MouseStateTest, ClickTimeIsMeasuredBetweenTheEventsNotThePolls)
 {
     const struct
     {
-        std::int64_t holdMs;
+        const char* name;
+        std::int64_t pressMs;
+        std::int64_t releaseMs;
         bool click;
-    } cases[] = {{150, true}, {199, true}, {200, false}, {250, false}};
+    } cases[] = {
+        {"150 ms across a poll", 1250, 1400, true},
+        {"199 ms across a poll", 1250, 1449, true},
+        {"200 ms across a poll", 1250, 1450, false},
+        {"250 ms across a poll", 1250, 1500, false},
+        {"150 ms, both between two polls", 1100, 1250, true},
+        {"0 ms, both between two polls", 1100, 1100, true},
+        {"250 ms, both between two polls", 1010, 1260, false},
+        {"150 ms across two polls", 1299, 1449, true},
+    };
+    const std::int64_t polls[] = {1000, 1300, 1600, 1900, 2200};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "held " << c.holdMs << " ms");
+        SCOPED_TRACE(c.name);
         rebuild(nullptr);
-        frame(1000);
-        // Separate frames for the two events: the counters alone never make this a click.
-        event(sf::Event::MouseButtonPressed, sf::Mouse::Left);
-        m_down[sf::Mouse::Left] = true;
-        frame(1010);
-        EXPECT_TRUE(m_mouse->pressed(sf::Mouse::Left));
-        EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Left));
-        frame(1020);
-        event(sf::Event::MouseButtonReleased, sf::Mouse::Left);
-        m_down[sf::Mouse::Left] = false;
-        frame(1010 + c.holdMs);
-        EXPECT_TRUE(m_mouse->released(sf::Mouse::Left));
-        EXPECT_EQ(m_mouse->clicked(sf::Mouse::Left), c.click);
-        EXPECT_EQ(m_mouse->thisFrame(sf::Mouse::Left).clicks, c.click ? 1 : 0);
-        EXPECT_EQ(m_mouse->lastFrame(sf::Mouse::Left).interval,
-                  sf::milliseconds(static_cast<sf::Int32>(c.holdMs)));
+        bool pressSent = false, releaseSent = false;
+        int clicksSeen = 0;
+        for (const std::int64_t poll : polls) {
+            if (!pressSent && c.pressMs < poll) {
+                m_nowMicros = c.pressMs * 1000;
+                event(sf::Event::MouseButtonPressed, sf::Mouse::Left);
+                pressSent = true;
+            }
+            if (!releaseSent && c.releaseMs < poll) {
+                m_nowMicros = c.releaseMs * 1000;
+                event(sf::Event::MouseButtonReleased, sf::Mouse::Left);
+                releaseSent = true;
+            }
+            m_down[sf::Mouse::Left] = c.pressMs <= poll && poll < c.releaseMs;
+            frame(poll);
+            const bool firstPollAfterRelease = c.releaseMs < poll && poll - 300 <= c.releaseMs;
+            EXPECT_EQ(m_mouse->clicked(sf::Mouse::Left), c.click && firstPollAfterRelease)
+                << "at the poll at " << poll << " ms";
+            clicksSeen += m_mouse->clicked(sf::Mouse::Left) ? 1 : 0;
+        }
+        EXPECT_EQ(clicksSeen, c.click ? 1 : 0);
     }
+}
+
+TEST_F(MouseStateTest, ReleaseWithoutItsPressIsNoClick)
+{
+    frame(1000);
+    // The press went to another window; only the release reaches this one.
+    event(sf::Event::MouseButtonReleased, sf::Mouse::Left);
+    frame(1010);
+    EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Left));
+    // A press of another button does not pair with a release of this one.
+    event(sf::Event::MouseButtonPressed, sf::Mouse::Right);
+    event(sf::Event::MouseButtonReleased, sf::Mouse::Left);
+    frame(1020);
+    EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Left));
+    EXPECT_FALSE(m_mouse->clicked(sf::Mouse::Right));
 }
 
 TEST_F(MouseStateTest, PressAndReleaseInsideOneFrameIsAnEdgeAndAClick)

@@ -1,8 +1,19 @@
 #include "guiprobes.hpp"
+#include "vek/common/resstorage.hpp"
+#include "vek/gui/cbutton.hpp"
+#include "vek/gui/cbuttonimage.hpp"
+#include "vek/gui/clabel.hpp"
+#include "vek/gui/cscrollbarimage.hpp"
+#include "vek/gui/ctextview.hpp"
+#include "vek/gui/frame.hpp"
 
 #include <gtest/gtest.h>
 
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Texture.hpp>
+
 #include <atomic>
+#include <set>
 #include <thread>
 
 using vek::gui::ClickHandler;
@@ -28,14 +39,43 @@ class ThreadedControlTest : public FormTest
 
 }  // namespace
 
-TEST(TypeIds, ClassesHaveTheirOwnAndSubclassesInheritThem)
+TEST(TypeIds, NoTwoClassesShareAnIdAndASubclassWithoutOneAnswersItsBase)
 {
+    // Controls and resource storages draw their ids from one counter, so an id names one class
+    // among all of them: the resource manager tells a font from a texture by it.
     PlainForm form;
     AnotherControl control;
-    EXPECT_GT(TControl::classTypeId(), 0);
-    EXPECT_NE(TControl::classTypeId(), TForm::classTypeId());
-    EXPECT_EQ(form.getTypeId(), TForm::classTypeId());
-    EXPECT_EQ(control.getTypeId(), TControl::classTypeId());
+    vek::gui::CLabel label;
+    vek::gui::CButton button;
+    vek::gui::CButtonImage image;
+    vek::gui::CScrollbarImage bar;
+    vek::gui::CTextView view;
+    vek::gui::Frame frame;
+    vek::cmn::ResStorage<sf::Font> fonts;
+    vek::cmn::ResStorage<sf::Texture> textures;
+    const struct
+    {
+        const char* name;
+        const vek::core::IUniqueObject& object;
+        int classId;
+    } cases[] = {
+        {"TForm subclass", form, TForm::classTypeId()},
+        {"TControl subclass", control, TControl::classTypeId()},
+        {"CLabel", label, vek::gui::CLabel::classTypeId()},
+        {"CButton", button, vek::gui::CButton::classTypeId()},
+        {"CButtonImage", image, vek::gui::CButtonImage::classTypeId()},
+        {"CScrollbarImage", bar, vek::gui::CScrollbarImage::classTypeId()},
+        {"CTextView", view, vek::gui::CTextView::classTypeId()},
+        {"Frame", frame, vek::gui::Frame::classTypeId()},
+        {"font storage", fonts, vek::cmn::ResStorage<sf::Font>::s_typeId},
+        {"texture storage", textures, vek::cmn::ResStorage<sf::Texture>::s_typeId},
+    };
+    std::set<int> seen;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.object.getTypeId(), c.classId);
+        EXPECT_TRUE(seen.insert(c.classId).second) << "id " << c.classId << " is taken";
+    }
 }
 
 TEST_F(ControlTest, KeyHandlersRunInOrderUntilOneReturnsTrue)

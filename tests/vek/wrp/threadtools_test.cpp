@@ -84,25 +84,21 @@ private:
 }  // namespace
 #endif
 
-TEST(ThreadTools, BaseClassSupportsNothing)
+TEST(ThreadTools, PriorityLevelsSelectNiceValues)
 {
-    struct Plain : ThreadTools
-    {};
-    Plain tools;
-    std::thread idle([] {});
-    ThreadTools::NativeHandle other = idle.native_handle();
-#ifdef __linux__
-    const int before = niceOf(gettid());
-#endif
-    EXPECT_FALSE(tools.setCurrentThreadName(std::string("x")));
-    EXPECT_FALSE(tools.setCurrentThreadName(std::wstring(L"x")));
-    EXPECT_FALSE(tools.setThreadName(other, std::string("x")));
-    EXPECT_FALSE(tools.setThreadName(other, std::wstring(L"x")));
-    EXPECT_FALSE(tools.setCurrentThreadPriority(4));
-    EXPECT_FALSE(tools.setThreadPriority(other, 4));
-    idle.join();
-#ifdef __linux__
-    EXPECT_EQ(niceOf(gettid()), before);
+#ifndef __linux__
+    GTEST_SKIP() << "nice values exist only on Linux";
+#else
+    // The mapping itself, so that the raising levels are checked without the privilege to use them.
+    const struct
+    {
+        int level;
+        int nice;
+    } cases[] = {{-1, 0}, {0, -10}, {1, -5}, {2, 0}, {3, 5}, {4, 10}, {7, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        EXPECT_EQ(vek::wrp::_impl::ThreadToolsImplLinux::niceValue(c.level), c.nice);
+    }
 #endif
 }
 

@@ -1,6 +1,7 @@
 // Runs the picture generator as the build runs it and checks what it writes.
 
 #include "sheets.hpp"
+#include "support/tempfiles.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
+#include <memory>
 #include <set>
 #include <string>
 #ifndef _WIN32
@@ -27,20 +27,6 @@ constexpr int kEnemyH = 56;
 constexpr int kTowerColumns[] = {1, 6, 7, 8};
 constexpr int kBlocks[4][2] = {{0, 0}, {4, 0}, {0, 5}, {4, 5}};
 
-std::string makeTempDir()
-{
-    std::random_device seed;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::filesystem::path dir = base / ("zelmo-assetgen-" + std::to_string(seed()));
-        std::error_code error;
-        if (std::filesystem::create_directory(dir, error)) {
-            return dir.generic_string();
-        }
-    }
-    return "";
-}
-
 // One argument for the shell that runs the generator.
 std::string shellArg(const std::string& arg)
 {
@@ -55,9 +41,9 @@ std::string shellArg(const std::string& arg)
 int runGenerator(const std::string& args, std::string* out = nullptr)
 {
 #ifdef _WIN32
-    // cmd.exe takes a leading '/' for an option; the program's path uses backslashes.
+    // cmd.exe takes a leading '/' for an option; the program's path uses backslashes. It also
+    // drops the outer quotes of a command line that starts with one.
     const std::string program = std::filesystem::path(ZELMO_ASSETGEN).make_preferred().string();
-    // cmd.exe drops the outer quotes of a command line that starts with one.
     const std::string cmd = "\"" + shellArg(program) + " " + args + " 2>NUL\"";
     FILE* pipe = _popen(cmd.c_str(), "r");
 #else
@@ -83,30 +69,21 @@ int runGenerator(const std::string& args, std::string* out = nullptr)
 #endif
 }
 
-std::vector<char> readBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Generates the pictures once for every test of this program.
 class GeneratedPictures : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        s_dir = makeTempDir();
-        ASSERT_FALSE(s_dir.empty());
-        ASSERT_EQ(runGenerator(shellArg(s_dir)), 0);
-        ASSERT_TRUE(s_tileset.loadFromFile(s_dir + "/zelmo_tileset.png"));
-        ASSERT_TRUE(s_enemies.loadFromFile(s_dir + "/zelmo_enemyset.png"));
+        s_dir = std::make_unique<zelmo::test::TempDir>("zelmo-assetgen");
+        ASSERT_EQ(runGenerator(shellArg(dir())), 0);
+        ASSERT_TRUE(s_tileset.loadFromFile(dir() + "/zelmo_tileset.png"));
+        ASSERT_TRUE(s_enemies.loadFromFile(dir() + "/zelmo_enemyset.png"));
     }
 
-    static void TearDownTestSuite()
-    {
-        if (!s_dir.empty())
-            std::filesystem::remove_all(s_dir);
-    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    static std::string dir() { return s_dir->path().string(); }
 
     static int countAlpha(const sf::Image& img, int x0, int y0, int w, int h, bool opaque)
     {
@@ -131,26 +108,25 @@ protected:
         return s;
     }
 
-    static std::string s_dir;
+    static std::unique_ptr<zelmo::test::TempDir> s_dir;
     static sf::Image s_tileset;
     static sf::Image s_enemies;
 };
 
-std::string GeneratedPictures::s_dir;
+std::unique_ptr<zelmo::test::TempDir> GeneratedPictures::s_dir;
 sf::Image GeneratedPictures::s_tileset;
 sf::Image GeneratedPictures::s_enemies;
 
 TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
-    const std::string other = makeTempDir();
-    ASSERT_EQ(runGenerator(shellArg(other)), 0);
+    const zelmo::test::TempDir other("zelmo-assetgen");
+    ASSERT_EQ(runGenerator(shellArg(other.path().string())), 0);
     for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png"}) {
         SCOPED_TRACE(name);
-        const std::vector<char> first = readBytes(s_dir + "/" + name);
+        const std::string first = zelmo::test::readFile(dir() + "/" + name);
         ASSERT_FALSE(first.empty());
-        EXPECT_EQ(first, readBytes(other + "/" + name));
+        EXPECT_EQ(first, zelmo::test::readFile(other / name));
     }
-    std::filesystem::remove_all(other);
 }
 
 TEST_F(GeneratedPictures, PicturesHaveTheirLayoutSizes)
@@ -318,8 +294,8 @@ TEST(AssetGenCommandLine, ReportsUsageAndWriteErrors)
 
 TEST(AssetGenPreview, ReportsTheRouteOfAMap)
 {
-    const std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
+    const zelmo::test::TempDir temp("zelmo-assetgen");
+    const std::string dir = temp.path().string();
     // S . . # / # . . # / # . . E: the shortest walk has 6 tiles; two passable tiles stay off it.
     {
         std::ofstream map(dir + "/map.xml");
@@ -340,7 +316,43 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
     sf::Image preview;
     ASSERT_TRUE(preview.loadFromFile(dir + "/preview.png"));
     EXPECT_EQ(preview.getSize(), sf::Vector2u(4 * kTile, 3 * kTile));
-    std::filesystem::remove_all(dir);
+}
+
+TEST(AssetGenPreview, MapsWithFaults)
+{
+    const zelmo::test::TempDir temp("zelmo-assetgen");
+    const std::string dir = temp.path().string();
+    const std::string head = "<VEK24HZELMOMap width=\"3\" height=\"1\"><types>"
+                             "<def id=\"S\" tex_x=\"3\" passable=\"1\" start=\"1\"/>"
+                             "<def id=\"E\" tex_x=\"4\" passable=\"1\" end=\"1\"/>";
+    const struct
+    {
+        const char* name;
+        std::string map;
+        int status;
+    } cases[] = {
+        // A picture far outside the tileset leaves its tile black instead of reading past the tileset.
+        {"tex_x outside", head + "<def id=\"f\" tex_x=\"5000\"/></types><map>\nSEf\n</map></VEK24HZELMOMap>",
+         0},
+        {"refused by the game", head + "</types><map>\nSEf\n</map>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(dir + "/map.xml") << c.map;
+        std::filesystem::remove(dir + "/preview.png");
+        EXPECT_EQ(
+            runGenerator("--preview " + shellArg(dir + "/map.xml") + " " + shellArg(dir + "/preview.png")),
+            c.status);
+        sf::Image preview;
+        if (c.status != 0) {
+            EXPECT_FALSE(std::filesystem::exists(dir + "/preview.png"));
+            continue;
+        }
+        ASSERT_TRUE(preview.loadFromFile(dir + "/preview.png"));
+        ASSERT_EQ(preview.getSize(), sf::Vector2u(3 * kTile, kTile));
+        EXPECT_EQ(preview.getPixel(2 * kTile + 5, 5), sf::Color::Black);
+        EXPECT_NE(preview.getPixel(kTile + 5, 5), sf::Color::Black);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,377 @@
+#include "zelmo/libzelmo-common/mapdiagnostics.hpp"
+
+#include "vek/common/textutils.hpp"
+#include "vek/common/xmlsource.hpp"
+#include "vek/common/xmltext.hpp"
+
+#include <tinyxml.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+namespace zelmo::cmn {
+
+namespace {
+
+std::string quoted(const char* text)
+{
+    return std::string("\"") + text + "\"";
+}
+
+// A character of the map text as a reader sees it: itself when printable, its code otherwise.
+std::string shown(wchar_t c)
+{
+    if (c > L' ' && c != 0x7F) {
+        return "'" + vek::cmn::toUtf8(std::wstring(1, c)) + "'";
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
+    return code;
+}
+
+// Findings of one kind beyond this many are counted in one line: a map of a million start tiles
+// without a route needs no million lines.
+const std::size_t kMostOfAKind = 10;
+
+std::string tile(sf::Vector2u t)
+{
+    return "(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")";
+}
+
+// Characters the map text may hold for layout without a def: they are skipped like any
+// character without one, but nobody means them as tiles.
+bool isLayout(wchar_t c)
+{
+    return c == L' ' || c == L'\t' || c == L'\r';
+}
+
+}  // namespace
+
+MapDiagnostics::MapDiagnostics(int tilesetColumns)
+    : m_tilesetColumns(tilesetColumns), m_map(std::make_unique<Map>())
+{}
+
+bool MapDiagnostics::check(const std::string& bytes)
+{
+    m_diagnostics.clear();
+    m_defLines.clear();
+    m_tilePositions.clear();
+    m_width = 0;
+    m_height = 0;
+    m_map = std::make_unique<Map>();
+    m_accepted = m_map->loadFromMemory(bytes.data(), bytes.size());
+
+    const vek::cmn::XmlSource source(bytes);
+    if (bytes.size() > Map::kMaxFileBytes) {
+        refuse({}, "the file has " + std::to_string(bytes.size()) + " bytes; a map file may have at most " +
+                       std::to_string(Map::kMaxFileBytes));
+    } else if (!vek::cmn::startTagsWithin(bytes, Map::kMaxTags)) {
+        refuse(source.placeAt(source.startTag(Map::kMaxTags + 1)),
+               "more than " + std::to_string(Map::kMaxTags) + " tags; a map file may have at most " +
+                   std::to_string(Map::kMaxTags));
+    } else {
+        TiXmlDocument document;
+        // One column per tab, as for every other character.
+        document.SetTabSize(1);
+        TiXmlBase::SetCondenseWhiteSpace(false);
+        vek::cmn::parseXmlText(document, bytes, Map::kMaxTags);
+        if (document.Error()) {
+            refuse({document.ErrorRow(), document.ErrorCol()},
+                   std::string("XML error: ") + document.ErrorDesc());
+        } else if (checkDocument(source, document) && !m_accepted) {
+            // Everything the reader checks has passed: only the route search can have given up.
+            refuse(m_textStart, "the route search gives up on this map (too many tiles to search)");
+        }
+    }
+    if (!m_accepted && std::none_of(m_diagnostics.begin(), m_diagnostics.end(), [](const MapDiagnostic& d) {
+            return d.severity == MapDiagnostic::Severity::Error;
+        })) {
+        refuse({}, "the game does not accept this map");
+    }
+    if (m_accepted) {
+        checkRoutes();
+    }
+    std::stable_sort(m_diagnostics.begin(), m_diagnostics.end(),
+                     [](const MapDiagnostic& a, const MapDiagnostic& b) {
+                         return a.line != b.line ? a.line < b.line : a.column < b.column;
+                     });
+    return m_accepted;
+}
+
+std::string MapDiagnostics::report(const std::string& path) const
+{
+    std::string text;
+    for (const MapDiagnostic& d : m_diagnostics) {
+        text += path;
+        if (d.line > 0) {
+            text += ":" + std::to_string(d.line) + ":" + std::to_string(d.column);
+        }
+        text += d.severity == MapDiagnostic::Severity::Error ? ": error: " : ": warning: ";
+        text += d.message + "\n";
+    }
+    return text;
+}
+
+void MapDiagnostics::add(MapDiagnostic::Severity severity, Position at, std::string message)
+{
+    m_diagnostics.push_back({severity, at.line, at.line > 0 ? at.column : 0, std::move(message)});
+}
+
+bool MapDiagnostics::checkDocument(const vek::cmn::XmlSource& source, const TiXmlDocument& document)
+{
+    const TiXmlElement* root = document.FirstChildElement(Map::kRootElement);
+    if (!root) {
+        const TiXmlElement* first = document.FirstChildElement();
+        refuse(first ? vek::cmn::XmlSource::placeOf(*first) : Position{},
+               std::string("the map file needs a <") + Map::kRootElement + "> element at the top");
+        return false;
+    }
+    const TiXmlElement* types = root->FirstChildElement("types");
+    const TiXmlElement* mapElement = root->FirstChildElement("map");
+    for (const auto& [element, name] : {std::pair{types, "types"}, std::pair{mapElement, "map"}}) {
+        if (!element) {
+            refuse(vek::cmn::XmlSource::placeOf(*root),
+                   std::string("<") + Map::kRootElement + "> has no <" + name + "> element");
+        }
+    }
+    if (!types || !mapElement) {
+        return false;
+    }
+    checkDefs(*types);
+    if (!checkSize(*root)) {
+        return false;
+    }
+    checkText(source, *mapElement);
+    return true;
+}
+
+void MapDiagnostics::checkDefs(const TiXmlElement& types)
+{
+    for (const TiXmlElement* def = types.FirstChildElement("def"); def;
+         def = def->NextSiblingElement("def")) {
+        const Position at = vek::cmn::XmlSource::placeOf(*def);
+        const char* id = def->Attribute("id");
+        const std::wstring key = id ? vek::cmn::toWide(id) : std::wstring();
+        if (key.empty()) {
+            warn(at, "a def without an id is skipped");
+            continue;
+        }
+        if (key.size() > 1) {
+            warn(at, "def id " + quoted(id) + ": only its first character " + shown(key[0]) + " is used");
+        }
+        const auto earlier = m_defLines.find(key[0]);
+        if (earlier != m_defLines.end()) {
+            warn(at, "def " + shown(key[0]) + " replaces the def on line " + std::to_string(earlier->second));
+        }
+        m_defLines[key[0]] = at.line;
+        std::int32_t texX = 0;
+        for (const char* name : {"tex_x", "passable", "start", "end"}) {
+            const char* text = def->Attribute(name);
+            std::int32_t value = 0;
+            if (text && !vek::cmn::tryParseInt(vek::cmn::toWide(text), value)) {
+                warn(at, "def " + shown(key[0]) + ": " + name + " " + quoted(text) +
+                             " is not a whole number; the game reads 0");
+            }
+            if (std::string(name) == "tex_x") {
+                texX = value;
+            }
+        }
+        if (m_tilesetColumns > 0 && (texX < 0 || texX >= m_tilesetColumns)) {
+            warn(at, "def " + shown(key[0]) + ": tex_x " + std::to_string(texX) +
+                         " is outside the tileset, which has the columns 0 to " +
+                         std::to_string(m_tilesetColumns - 1));
+        }
+    }
+}
+
+bool MapDiagnostics::checkSize(const TiXmlElement& root)
+{
+    bool fine = true;
+    for (const auto& [name, size] : {std::pair{"width", &m_width}, std::pair{"height", &m_height}}) {
+        const char* text = root.Attribute(name);
+        std::int32_t value = 0;
+        const bool read = text && vek::cmn::tryParseInt(vek::cmn::toWide(text), value);
+        if (!read || value <= 0 || value > Map::kMaxSide) {
+            refuse(vek::cmn::XmlSource::placeOf(root),
+                   std::string(text ? std::string(name) + " " + quoted(text) : "no " + std::string(name)) +
+                       ": the map needs a " + name + " from 1 to " + std::to_string(Map::kMaxSide));
+            fine = false;
+        }
+        *size = value;
+    }
+    return fine;
+}
+
+void MapDiagnostics::checkText(const vek::cmn::XmlSource& source, const TiXmlElement& mapElement)
+{
+    const TiXmlNode* first = mapElement.FirstChild();
+    const TiXmlText* node = first ? first->ToText() : nullptr;
+    m_textStart = vek::cmn::XmlSource::placeOf(mapElement);
+    std::wstring text;
+    std::vector<Position> places;
+    if (node) {
+        text = vek::cmn::toWide(node->Value());
+        places = source.placesOf(*node, text);
+        m_textStart = vek::cmn::XmlSource::placeOf(*node);
+    }
+    // Just after the text, where the missing rows would go.
+    Position end = m_textStart;
+    if (!places.empty()) {
+        end = places.back();
+        if (text.back() == L'\n') {
+            end = {end.line + 1, 1};
+        } else {
+            ++end.column;
+        }
+    }
+    m_tilePositions.assign(static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height),
+                           m_textStart);
+
+    // The characters without a def: where each first appears and how often.
+    std::map<wchar_t, std::pair<Position, int>> unknown;
+    int column = 0;
+    int row = 0;
+    int cut = 0;  // characters past the width in this row
+    Position firstCut;
+    std::size_t i = 0;
+    auto endRow = [&](Position at) {
+        if (cut > 0) {
+            warn(firstCut, "row " + std::to_string(row + 1) + " has " + std::to_string(column + cut) +
+                               " tiles, the map is " + std::to_string(m_width) +
+                               " wide; the game ignores the rest of the row");
+        } else if (column < m_width) {
+            warn(at, "row " + std::to_string(row + 1) + " has " + std::to_string(column) +
+                         " tiles, the map is " + std::to_string(m_width) +
+                         " wide; the game fills the rest with impassable tiles of tileset column 0");
+        }
+    };
+    for (; i < text.size() && row < m_height; ++i) {
+        const wchar_t c = text[i];
+        if (c == L'\n') {
+            if (column > 0) {
+                endRow(places[i]);
+                column = 0;
+                cut = 0;
+                ++row;
+            }
+            continue;
+        }
+        if (m_defLines.count(c) == 0) {
+            if (!isLayout(c)) {
+                auto& entry = unknown.try_emplace(c, places[i], 0).first->second;
+                ++entry.second;
+            }
+            continue;
+        }
+        if (column >= m_width) {
+            if (cut++ == 0) {
+                firstCut = places[i];
+            }
+            continue;
+        }
+        m_tilePositions[static_cast<std::size_t>(column) * static_cast<std::size_t>(m_height) +
+                        static_cast<std::size_t>(row)] = places[i];
+        ++column;
+    }
+    if (row < m_height) {
+        if (column > 0) {
+            endRow(end);
+            ++row;
+        }
+        if (row < m_height) {
+            warn(end, "the map text has " + std::to_string(row) + " rows, the map is " +
+                          std::to_string(m_height) +
+                          " high; the game fills the rest with impassable tiles of tileset column 0");
+        }
+    }
+    for (; i < text.size(); ++i) {
+        if (text[i] != L'\n' && !isLayout(text[i])) {
+            warn(places[i], "the game ignores the text after row " + std::to_string(m_height) +
+                                ", the last row of the map");
+            break;
+        }
+    }
+    std::size_t reported = 0;
+    for (const auto& [c, seen] : unknown) {
+        if (++reported > kMostOfAKind) {
+            warn(end,
+                 "and " + std::to_string(unknown.size() - kMostOfAKind) + " more characters without a def");
+            break;
+        }
+        warn(seen.first,
+             shown(c) + " has no def; the game skips it" +
+                 (seen.second > 1 ? " (" + std::to_string(seen.second) + " times)" : std::string()));
+    }
+}
+
+void MapDiagnostics::checkRoutes()
+{
+    const Map& map = *m_map;
+    if (map.starts().empty()) {
+        warn(m_textStart, "the map has no start tile (a def with start=\"1\" used in the map text)");
+    }
+    if (map.ends().empty()) {
+        warn(m_textStart, "the map has no end tile (a def with end=\"1\" used in the map text)");
+    }
+    if (map.starts().empty() || map.ends().empty()) {
+        return;
+    }
+    // Which end each tile is, to find a walk's last tile among many ends at once.
+    std::vector<std::int32_t> endAt(
+        static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height()), -1);
+    for (std::size_t e = 0; e < map.ends().size(); ++e) {
+        endAt[static_cast<std::size_t>(map.ends()[e].x) * static_cast<std::size_t>(m_height) +
+              map.ends()[e].y] = static_cast<std::int32_t>(e);
+    }
+    std::vector<bool> reached(map.ends().size(), false);
+    std::vector<sf::Vector2u> lost;
+    for (const sf::Vector2u start : map.starts()) {
+        const std::vector<sf::Vector2u> walked = map.walk(start);
+        const sf::Vector2u last = walked.empty() ? start : walked.back();
+        const std::int32_t end =
+            endAt[static_cast<std::size_t>(last.x) * static_cast<std::size_t>(m_height) + last.y];
+        if (end >= 0) {
+            reached[static_cast<std::size_t>(end)] = true;
+        } else {
+            lost.push_back(start);
+        }
+    }
+    std::vector<sf::Vector2u> unreached;
+    for (std::size_t e = 0; e < map.ends().size(); ++e) {
+        if (!reached[e]) {
+            unreached.push_back(map.ends()[e]);
+        }
+    }
+    warnEach(
+        lost,
+        [](sf::Vector2u t) {
+            return "start tile " + tile(t) +
+                   " has no route to an end tile; enemies entering there count as arrived at once";
+        },
+        "start tiles without a route");
+    warnEach(
+        unreached,
+        [](sf::Vector2u t) { return "no route from a start tile leads to the end tile " + tile(t); },
+        "end tiles that no route leads to");
+}
+
+template <typename Finding>
+void MapDiagnostics::warnEach(const std::vector<sf::Vector2u>& tiles, Finding finding, const char* rest)
+{
+    for (std::size_t i = 0; i < tiles.size() && i <= kMostOfAKind; ++i) {
+        const std::size_t index =
+            static_cast<std::size_t>(tiles[i].x) * static_cast<std::size_t>(m_height) + tiles[i].y;
+        const Position at = index < m_tilePositions.size() ? m_tilePositions[index] : m_textStart;
+        if (i < kMostOfAKind) {
+            warn(at, finding(tiles[i]));
+        } else {
+            warn(at, "from here on " + std::to_string(tiles.size() - kMostOfAKind) + " more " + rest);
+        }
+    }
+}
+
+}  // namespace zelmo::cmn
