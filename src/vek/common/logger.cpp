@@ -9,14 +9,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#elif defined(_WIN32)
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+#include <io.h>
 #include <windows.h>
+#else
+#include <unistd.h>
 #endif
 
 namespace vek::cmn {
