@@ -14,8 +14,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -26,21 +27,46 @@ constexpr int kEnemyH = 56;
 constexpr int kTowerColumns[] = {1, 6, 7, 8};
 constexpr int kBlocks[4][2] = {{0, 0}, {4, 0}, {0, 5}, {4, 5}};
 
+// One argument for the shell that runs the generator.
+std::string shellArg(const std::string& arg)
+{
+#ifdef _WIN32
+    return "\"" + arg + "\"";
+#else
+    return "'" + arg + "'";
+#endif
+}
+
 // Exit status of the generator run with the given arguments, its standard output in `out`.
 int runGenerator(const std::string& args, std::string* out = nullptr)
 {
-    const std::string cmd = std::string("'") + ZELMO_ASSETGEN + "' " + args + " 2>/dev/null";
+#ifdef _WIN32
+    // cmd.exe takes a leading '/' for an option; the program's path uses backslashes. It also
+    // drops the outer quotes of a command line that starts with one.
+    const std::string program = std::filesystem::path(ZELMO_ASSETGEN).make_preferred().string();
+    const std::string cmd = "\"" + shellArg(program) + " " + args + " 2>NUL\"";
+    FILE* pipe = _popen(cmd.c_str(), "r");
+#else
+    const std::string cmd = shellArg(ZELMO_ASSETGEN) + " " + args + " 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
+#endif
     if (!pipe)
         return -1;
     std::string text;
     char buf[256];
     while (std::fgets(buf, sizeof buf, pipe))
         text += buf;
+#ifdef _WIN32
+    const int status = _pclose(pipe);
+    if (out)
+        *out = text;
+    return status;
+#else
     const int status = pclose(pipe);
     if (out)
         *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // Generates the pictures once for every test of this program.
@@ -50,7 +76,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<zelmo::test::TempDir>("zelmo-assetgen");
-        ASSERT_EQ(runGenerator("'" + dir() + "'"), 0);
+        ASSERT_EQ(runGenerator(shellArg(dir())), 0);
         ASSERT_TRUE(s_tileset.loadFromFile(dir() + "/zelmo_tileset.png"));
         ASSERT_TRUE(s_enemies.loadFromFile(dir() + "/zelmo_enemyset.png"));
     }
@@ -94,7 +120,7 @@ sf::Image GeneratedPictures::s_enemies;
 TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
     const zelmo::test::TempDir other("zelmo-assetgen");
-    ASSERT_EQ(runGenerator("'" + other.path().string() + "'"), 0);
+    ASSERT_EQ(runGenerator(shellArg(other.path().string())), 0);
     for (const char* name :
          {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png", "zelmo_icon_256.png"}) {
         SCOPED_TRACE(name);
@@ -301,7 +327,9 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
                "</types><map>\nS..#\n#..#\n#..E\n</map></VEK24HZELMOMap>";
     }
     std::string out;
-    ASSERT_EQ(runGenerator("--preview '" + dir + "/map.xml' '" + dir + "/preview.png'", &out), 0);
+    ASSERT_EQ(
+        runGenerator("--preview " + shellArg(dir + "/map.xml") + " " + shellArg(dir + "/preview.png"), &out),
+        0);
     EXPECT_NE(out.find("size 4 x 3, starts 1, ends 1"), std::string::npos) << out;
     EXPECT_NE(out.find("route 6 tiles, passable tiles off the route 2, buildable tiles within 150 px 4"),
               std::string::npos)
@@ -333,7 +361,9 @@ TEST(AssetGenPreview, MapsWithFaults)
         SCOPED_TRACE(c.name);
         std::ofstream(dir + "/map.xml") << c.map;
         std::filesystem::remove(dir + "/preview.png");
-        EXPECT_EQ(runGenerator("--preview '" + dir + "/map.xml' '" + dir + "/preview.png'"), c.status);
+        EXPECT_EQ(
+            runGenerator("--preview " + shellArg(dir + "/map.xml") + " " + shellArg(dir + "/preview.png")),
+            c.status);
         sf::Image preview;
         if (c.status != 0) {
             EXPECT_FALSE(std::filesystem::exists(dir + "/preview.png"));
