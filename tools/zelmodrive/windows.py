@@ -2,7 +2,9 @@
 
 from Xlib import X, display as xdisplay, protocol
 
-WINDOW_TITLE = "Zelmo - gra zespolu Zelmo Team"
+# Both title properties hold it, whatever the locale: window_title() reads the UTF-8 one, and
+# xdotool's search (find_window) the older WM_NAME.
+WINDOW_TITLE = "Zelmo - gra zespołu Zelmo Team"
 
 _connection = None
 
