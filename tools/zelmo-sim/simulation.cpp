@@ -216,12 +216,12 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
     std::string mapText;
     if (!settings.map.empty()) {
         if (!vek::cmn::readWholeFile(settings.map, mapText, Map::kMaxFileBytes + 1)) {
-            fail("cannot read map " + settings.map);
+            printError("cannot read map " + settings.map);
             return kError;
         }
         zelmo::cmn::MapDiagnostics diagnostics(columns);
         if (!diagnostics.check(mapText)) {
-            fail("map " + settings.map + " is not a valid map file");
+            printError("map " + settings.map + " is not a valid map file");
             std::fputs(diagnostics.report(settings.map).c_str(), stderr);
             return kError;
         }
