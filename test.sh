@@ -8,6 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
+# server up when its last client leaves, so that a test connecting just then finds it.
+on_display() {
+    export ALSOFT_DRIVERS=null
+    if [ -z "${DISPLAY:-}" ]; then
+        exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
+    fi
+}
+
 builddir=build
 cmake_args=(-DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=ON)
 ctest_args=()
@@ -27,11 +36,11 @@ case "${1:-}" in
         # keeps Wine's settings out of the user's. Every test is a program start under Wine:
         # a wine server kept running for the whole run makes each start cheap.
         export ZELMO_WINEPREFIX=${ZELMO_WINEPREFIX:-$PWD/build-windows/wineprefix}
-        . scripts/xvfb.sh
-        zelmo_start_xvfb
+        ./scripts/install-deps.sh test
+        on_display "$@"
         ./scripts/build-windows.sh --tests
         WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -p
-        trap 'WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -k || true; kill "${ZELMO_XVFB_PID:-}" 2>/dev/null || true' EXIT
+        trap 'WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -k || true' EXIT
         cd build-windows
         ctest --output-on-failure -j"$(nproc)"
         exit
@@ -46,12 +55,7 @@ esac
 cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
 cmake --build "$builddir" -j"$(nproc)"
 
-# Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
-# server up when its last client leaves, so that a test connecting just then finds it.
-export ALSOFT_DRIVERS=null
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
-fi
+on_display "$@"
 
 # Mesa unloads its software GL driver at exit, and what the driver's own globals held then looks
 # leaked to LeakSanitizer; keeping the driver loaded (a preloaded library never unloads) avoids it.

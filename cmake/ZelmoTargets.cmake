@@ -41,3 +41,9 @@ function(zelmo_test_program target dir)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
         TEST_FILTER "Threaded*" PROPERTIES TIMEOUT 120 LABELS threaded)
 endfunction()
+
+# A program of ours: warnings as errors, and the project's version for its --version.
+function(zelmo_program target)
+    zelmo_warnings(${target})
+    target_compile_definitions(${target} PRIVATE ZELMO_VERSION="${PROJECT_VERSION}")
+endfunction()

@@ -7,12 +7,15 @@
 #   scripts/install-deps.sh windows  the test group, and the MinGW-w64 cross compilers, Wine,
 #                                    zip and what fetching and building the Windows
 #                                    dependencies from Debian's source packages needs
+#   scripts/install-deps.sh package  building the game and making its .deb (scripts/package.sh)
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
 play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-  python3-xlib python3-pil python3-psutil fonts-dejavu-core)
+  python3-xlib python3-pil python3-psutil fonts-dejavu-core desktop-file-utils appstream)
+# CPack finds the .deb's dependencies with dpkg-shlibdeps.
+package=(dpkg-dev file)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
 # The posix thread model gives std::thread; zlib comes prebuilt for MinGW; the libraries
@@ -25,8 +28,9 @@ case "${1:-}" in
   test) packages=("${play[@]}" "${test[@]}") ;;
   fuzz) packages=("${play[@]}" "${test[@]}" "${fuzz[@]}") ;;
   windows) packages=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
+  package) packages=("${play[@]}" "${package[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh play|test|fuzz|windows" >&2
+    echo "usage: scripts/install-deps.sh play|test|fuzz|windows|package" >&2
     exit 2
     ;;
 esac

@@ -75,8 +75,7 @@ class Player:
     def set_speed(self, fast):
         button = z.SPEED_BUTTON
         if z.looks_sunken(self.window, button) != fast:
-            # Latching changes the caption; letting go raises the button.
-            done = None if fast else (lambda: not z.looks_sunken(self.window, button))
+            done = lambda: z.looks_sunken(self.window, button) == fast  # noqa: E731
             self.taken(z.click_button(self.window, button, done=done), "speed button")
         return z.looks_sunken(self.window, button) == fast
 
@@ -114,7 +113,7 @@ class Player:
             return
         row, tile = todo[0]
         entry = z.SHOP_ENTRIES[row]
-        if not self.taken(z.click_button(self.window, entry) and z.looks_sunken(self.window, entry), "shop entry"):
+        if not self.taken(z.click_button(self.window, entry, done=lambda: z.looks_sunken(self.window, entry)), "shop entry"):
             return
         z.move(self.window, tile[0] * z.TILE + z.TILE // 2, tile[1] * z.TILE + z.TILE // 2)
         seen = [None]

@@ -33,8 +33,8 @@ def no_map_buttons_still_work(test, game, window):
     # on the map is harmless.
     looked_again = lambda: sum(line.endswith(NO_MAP) for _, line in game.lines("stderr")) == 2
     test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=looked_again), "no second look for the map")
-    test.assertTrue(z.click_button(window, z.SHOP_ENTRIES[0]), "the shop entry did not take the click")
-    test.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[0]), "the shop entry did not latch")
+    shop = z.SHOP_ENTRIES[0]
+    test.assertTrue(z.click_button(window, shop, done=lambda: z.looks_sunken(window, shop)), "the shop entry did not latch")
     z.click_tile(window, 3, 1)
 
 

@@ -27,7 +27,7 @@ def main():
         z.wait_for_pixel(window, 5, 722, (119, 119, 119))
         z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON))
         shop = z.SHOP_ENTRIES[0]
-        z.click_button(window, shop)
+        z.click_button(window, shop, done=lambda: z.looks_sunken(window, shop))
         z.key_down("shift")
         try:
             for tile in TOWERS:

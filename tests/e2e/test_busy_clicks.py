@@ -63,8 +63,8 @@ class InstantClicks(unittest.TestCase):
 
         # Buying: the shop entry latches, a click on a free tile builds there.
         shop = z.SHOP_ENTRIES[0]
-        self.assertTrue(z.click_button(window, shop, timeout=TIMEOUT), "the shop entry did not take the click")
-        self.assertTrue(z.looks_sunken(window, shop), "the shop entry did not latch")
+        latched = lambda: z.looks_sunken(window, shop)  # noqa: E731
+        self.assertTrue(z.click_button(window, shop, done=latched, timeout=TIMEOUT), "the shop entry did not latch")
         cash = z.area(window, CASH_AREA)
         built = lambda: z.area(window, CASH_AREA) != cash  # noqa: E731
         self.assertTrue(z.click_tile(window, *TOWER, done=built, timeout=TIMEOUT), "the tower was not built")

@@ -44,8 +44,8 @@ class PlayTest(unittest.TestCase):
 
     def latch_speed(self, window):
         """Clicks the speed button and checks that it shows its latch ("Zmniejsz szybkość gry")."""
-        self.assertTrue(z.click_button(window, z.SPEED_BUTTON), "the speed button did not take the click")
-        self.assertTrue(z.looks_sunken(window, z.SPEED_BUTTON), "the speed button did not latch")
+        latched = lambda: z.looks_sunken(window, z.SPEED_BUTTON)  # noqa: E731
+        self.assertTrue(z.click_button(window, z.SPEED_BUTTON, done=latched), "the speed button did not latch")
 
     def start(self, **kwargs):
         game = z.Game(ARGS.zelmo, ARGS.build_dir, **kwargs)
@@ -129,8 +129,8 @@ class Waves(PlayTest):
 class Towers(PlayTest):
     def choose(self, window, row):
         """Clicks a shop entry and checks that it shows latched."""
-        self.assertTrue(z.click_button(window, z.SHOP_ENTRIES[row]), "shop entry %d did not take the click" % row)
-        self.assertTrue(z.looks_sunken(window, z.SHOP_ENTRIES[row]), "shop entry %d did not latch" % row)
+        latched = lambda: z.looks_sunken(window, z.SHOP_ENTRIES[row])  # noqa: E731
+        self.assertTrue(z.click_button(window, z.SHOP_ENTRIES[row], done=latched), "shop entry %d did not latch" % row)
 
     def test_buy_place_with_shift_cancel_select_and_sell(self):
         game, window = self.start()

@@ -248,6 +248,47 @@ TEST_F(ShopScreen, UpgradeButtonFollowsTheCashWithinOneTick)
                   L"$")
         << "rebuilt with the next cost in the frame of the click";
     EXPECT_FALSE(m_form->upgradeButton().isEnabled());
+
+    // The basic laser: 150 range and 4 damage at level 1, 160 and 7 at level 2. The next-level
+    // rows now show level 3: 160 x 1.07 = 171, and 7 x 1.75 = 12 beats 7 + 1.
+    const zelmo::cmn::Tower& tower = *m_form->selectedTower();
+    ASSERT_EQ(tower.range(), 160);
+    ASSERT_EQ(tower.damage(), 7);
+    const std::wstring text = plainText(m_form->infoView());
+    const std::wstring next =
+        L"Następny poziom\nCzas przeładowania: 100ms\nZasięg: 171m\nObrażenia podstawowe: 12\n";
+    ASSERT_GE(text.size(), next.size());
+    EXPECT_EQ(text.substr(text.size() - next.size()), next) << sf::String(text).toAnsiString();
+    EXPECT_NE(text.find(L"Zasięg: 160m\n"), std::wstring::npos) << "the current rows show level 2";
+}
+
+// Clicking a tower of another kind while the panel shows one rebuilds the panel for it in the
+// same frame: its sell value and its figures.
+TEST_F(ShopScreen, SelectingATowerOfAnotherKindRebuildsThePanel)
+{
+    const sf::Vector2i slowTile(4, 1);
+    ASSERT_TRUE(map().placeTower(kBesideRoute.x, kBesideRoute.y, game().createTower(0)));
+    ASSERT_TRUE(map().placeTower(slowTile.x, slowTile.y, game().createTower(2)));
+    const struct
+    {
+        sf::Vector2i tile;
+        const wchar_t* sell;
+        const wchar_t* range;
+    } steps[] = {
+        {kBesideRoute, L"Sprzedaj wieżę\nZwrot: 25$", L"Zasięg: 150m\n"},
+        {slowTile, L"Sprzedaj wieżę\nZwrot: 62$", L"Zasięg: 100m\n"},
+        {kBesideRoute, L"Sprzedaj wieżę\nZwrot: 25$", L"Zasięg: 150m\n"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(sf::String(step.sell).toAnsiString());
+        clickTile(step.tile.x, step.tile.y);
+        ASSERT_EQ(m_form->selectedTower(), map().towerAtTile(step.tile.x, step.tile.y));
+        EXPECT_EQ(m_form->sellButton().getCaption(), step.sell);
+        EXPECT_NE(plainText(m_form->infoView()).find(step.range), std::wstring::npos);
+        const auto& items = m_form->sidePanel().items();
+        ASSERT_EQ(items.size(), 7u);
+        EXPECT_EQ(items[5].get(), &m_form->sellButton());
+    }
 }
 
 TEST_F(ShopScreen, SellingATowerBoughtFor125Returns62AndShowsTheShop)

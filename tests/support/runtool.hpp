@@ -3,9 +3,19 @@
 #include "support/archivefiles.hpp"
 
 #include <fcntl.h>
+#ifdef _WIN32
+#include <direct.h>
+#include <io.h>
+#include <process.h>
+#include <sys/stat.h>
+#else
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +36,48 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
 {
     const std::string outPath = outputs / "out.txt";
     const std::string errPath = outputs / "err.txt";
+#ifdef _WIN32
+    // The child inherits the standard streams and the working folder, so both are switched
+    // around the call; the C runtime joins the arguments into one command line, so any with a
+    // space is quoted.
+    std::vector<std::string> quoted;
+    quoted.push_back(program);
+    for (const std::string& arg : args) {
+        quoted.push_back(arg.find_first_of(" \t") == std::string::npos ? arg : "\"" + arg + "\"");
+    }
+    std::vector<const char*> argv;
+    for (const std::string& arg : quoted) {
+        argv.push_back(arg.c_str());
+    }
+    argv.push_back(nullptr);
+    Outcome result;
+    const int out = _open(outPath.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    const int err = _open(errPath.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    char* previousDir = _getcwd(nullptr, 0);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int savedOut = _dup(1);
+    const int savedErr = _dup(2);
+    if (out >= 0 && err >= 0 && previousDir && _dup2(out, 1) == 0 && _dup2(err, 2) == 0 &&
+        _chdir(workDir.c_str()) == 0) {
+        const intptr_t status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+        result.status = status < 0 ? -1 : static_cast<int>(status);
+    }
+    if (previousDir) {
+        (void)_chdir(previousDir);
+        std::free(previousDir);
+    }
+    _dup2(savedOut, 1);
+    _dup2(savedErr, 2);
+    _close(savedOut);
+    _close(savedErr);
+    if (out >= 0) {
+        _close(out);
+    }
+    if (err >= 0) {
+        _close(err);
+    }
+#else
     args.insert(args.begin(), program);
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -47,6 +99,7 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
     if (child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status)) {
         result.status = WEXITSTATUS(status);
     }
+#endif
     result.out = readFile(outPath);
     result.err = readFile(errPath);
     return result;

@@ -6,22 +6,40 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/WindowHandle.hpp>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
-#include <unistd.h>
+#include <thread>
 
 namespace zelmo::test {
 
+// ImageMagick reads X windows by their X id. A Windows program under Wine has a window handle
+// that is no X id, so there the presented pixels cannot be looked at this way.
+#ifdef _WIN32
+constexpr bool kCanGrabWindows = false;
+#else
+constexpr bool kCanGrabWindows = true;
+#endif
+
 inline std::string windowId(sf::WindowHandle handle)
 {
+#ifdef _WIN32
+    return std::to_string(reinterpret_cast<std::uintptr_t>(handle));
+#else
     return std::to_string(static_cast<unsigned long>(handle));
+#endif
 }
 
 // What the X server shows in the window now, i.e. what was last presented.
 inline sf::Image grabWindow(sf::WindowHandle handle)
 {
-    const std::string file = "/tmp/zelmo-grab-" + std::to_string(::getpid()) + ".png";
+    std::random_device seed;
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("zelmo-grab-" + std::to_string(seed()) + ".png")).string();
     const std::string command = "import -window " + windowId(handle) + " " + file;
     sf::Image image;
     if (std::system(command.c_str()) == 0) {
@@ -45,7 +63,7 @@ inline sf::Color waitForPixel(sf::WindowHandle handle, unsigned x, unsigned y, s
         if (seen == expected || waited >= timeoutMs) {
             return seen;
         }
-        ::usleep(20 * 1000);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
 }
 

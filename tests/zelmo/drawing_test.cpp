@@ -297,3 +297,74 @@ TEST(TowerEffects, SlowWedgePointsAtTheTargetAndNarrows)
         EXPECT_EQ(wedge.getPosition(), sf::Vector2f(100.0f, 100.0f));
     }
 }
+
+// Over half a second the wedge narrows to nothing: it is drawn in translucent black with 20
+// points a full circle, its dark span across the aim line shrinks with the timer, and once the
+// timer has run out nothing is drawn at all.
+TEST(TowerEffects, SlowWedgeNarrowsAndIsGoneOnceItsTimerRunsOut)
+{
+    auto game = startGame({"S...E"});
+    auto tower = std::dynamic_pointer_cast<zelmo::cmn::TowerSlow>(game->createTower(2));
+    ASSERT_TRUE(tower);
+    tower->setPosition(100.0f, 100.0f);
+    addEnemyAt(*game, 150.0f, 100.0f, 1000);
+    tower->update(kStep, *game);
+    ASSERT_EQ(tower->effectTimer(), 0.5);
+
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(200, 200));
+    // Dark pixels of the column at x = 150, where the aim line is 50 px from the tower.
+    const auto darkSpan = [&] {
+        target.clear(sf::Color::White);
+        vek::gui::DrawContext context(target);
+        tower->drawEffects(context);
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        int dark = 0;
+        for (unsigned y = 0; y < 200; ++y) {
+            const sf::Color c = image.getPixel(150, y);
+            if (c != sf::Color::White) {
+                // Black at alpha 128 over white.
+                EXPECT_NEAR(c.r, 127, 1);
+                EXPECT_EQ(c.r, c.g);
+                EXPECT_EQ(c.r, c.b);
+                ++dark;
+            }
+        }
+        return dark;
+    };
+
+    const vek::gfx::CircularSector first = tower->wedge();
+    EXPECT_EQ(first.getPointCount(), 20);
+    const sf::VertexArray fan = first.filledFan();
+    ASSERT_GT(fan.getVertexCount(), 2u);
+    for (std::size_t i = 0; i < fan.getVertexCount(); ++i) {
+        EXPECT_EQ(fan[i].color, sf::Color(0, 0, 0, 128)) << "vertex " << i;
+    }
+    const int atShot = darkSpan();
+    // 0.52 rad at 50 px: about 27 px across.
+    EXPECT_GE(atShot, 22);
+    EXPECT_LE(atShot, 30);
+
+    double lastPercent = first.getPercent();
+    int halfway = -1;
+    int steps = 0;
+    while (tower->effectTimer() > 0.0) {
+        tower->update(kStep, *game);
+        ++steps;
+        if (tower->effectTimer() <= 0.0) {
+            break;
+        }
+        const double percent = tower->wedge().getPercent();
+        EXPECT_LT(percent, lastPercent) << "narrower at every step";
+        lastPercent = percent;
+        if (steps == 15) {
+            halfway = darkSpan();
+        }
+    }
+    EXPECT_EQ(steps, 30) << "half a second of 1/60 s steps";
+    EXPECT_LT(halfway, atShot);
+    EXPECT_GE(halfway, atShot / 2 - 3);
+    EXPECT_LE(halfway, atShot / 2 + 3);
+    EXPECT_EQ(darkSpan(), 0) << "nothing drawn once the timer has run out";
+}

@@ -3,9 +3,16 @@
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 #include <tinyxml.h>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -259,25 +266,57 @@ namespace {
 class GuardedText
 {
 public:
-    explicit GuardedText(const std::string& text) : m_page(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)))
+    explicit GuardedText(const std::string& text) : m_page(pageSize())
     {
+#ifdef _WIN32
+        void* memory = VirtualAlloc(nullptr, 2 * m_page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        EXPECT_NE(memory, nullptr);
+        m_memory = static_cast<char*>(memory);
+        DWORD previous = 0;
+        VirtualProtect(m_memory + m_page, m_page, PAGE_NOACCESS, &previous);
+#else
         void* memory = mmap(nullptr, 2 * m_page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         EXPECT_NE(memory, MAP_FAILED);
         m_memory = static_cast<char*>(memory);
         mprotect(m_memory + m_page, m_page, PROT_NONE);
+#endif
         m_text = m_memory + m_page - text.size() - 1;
         std::copy(text.begin(), text.end(), m_text);
         m_text[text.size()] = '\0';
         m_size = text.size();
     }
-    ~GuardedText() { munmap(m_memory, 2 * m_page); }
+    ~GuardedText()
+    {
+#ifdef _WIN32
+        VirtualFree(m_memory, 0, MEM_RELEASE);
+#else
+        munmap(m_memory, 2 * m_page);
+#endif
+    }
     GuardedText(const GuardedText&) = delete;
     GuardedText& operator=(const GuardedText&) = delete;
 
-    const char* text() const { return m_text; }
-    std::size_t size() const { return m_size; }
+    const char* text() const
+    {
+        return m_text;
+    }
+    std::size_t size() const
+    {
+        return m_size;
+    }
 
 private:
+    static std::size_t pageSize()
+    {
+#ifdef _WIN32
+        SYSTEM_INFO info;
+        GetSystemInfo(&info);
+        return info.dwPageSize;
+#else
+        return static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+#endif
+    }
+
     std::size_t m_page;
     char* m_memory = nullptr;
     char* m_text = nullptr;

@@ -2,7 +2,8 @@
 
 #include "commands.hpp"
 
-#include <iostream>
+#include "vek/common/optionparser.hpp"
+
 #include <string>
 #include <vector>
 
@@ -20,53 +21,50 @@ const char* const kUsageText =
     "  extract ARCHIVE DIR [NAME...]   write all members, or the named ones, under DIR\n"
     "  verify ARCHIVE                  check every member against its CRC-32\n"
     "  --help                          show this text\n"
+    "  --version                       show the version\n"
     "\n"
+    "Options may stand anywhere; put -- before names that begin with '-'.\n"
     "Exit status: 0 success, 1 error, 2 wrong usage.\n";
-
-int usageError(const std::string& problem)
-{
-    std::cerr << "vekpack: " << problem << "\n" << kUsageText;
-    return vekpack::kUsage;
-}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
-            std::cout << kUsageText;
-            return vekpack::kOk;
-        }
+    vek::cmn::OptionParser options("vekpack", ZELMO_VERSION, kUsageText, {{"force", false}});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
     }
+    const std::vector<std::string>& args = options.operands();
     if (args.size() < 2) {
-        return usageError(args.empty() ? "no command given" : "no archive given");
+        return options.usageError(args.empty() ? "no command given" : "no archive given");
     }
     const std::string& command = args[0];
     const std::string& archive = args[1];
     const std::vector<std::string> rest(args.begin() + 2, args.end());
+    if (options.has("force") && command != "create") {
+        return options.usageError("--force belongs to create only");
+    }
 
     if (command == "create") {
-        if (rest.size() > 1 || (rest.size() == 1 && rest[0] != "--force")) {
-            return usageError("create takes only --force after the archive");
+        if (!rest.empty()) {
+            return options.usageError("create takes only the archive and --force");
         }
-        return vekpack::create(archive, rest.size() == 1);
+        return vekpack::create(archive, options.has("force"));
     }
     if (command == "add") {
         if (rest.empty()) {
-            return usageError("add needs at least one FILE");
+            return options.usageError("add needs at least one FILE");
         }
         std::vector<vekpack::Addition> additions;
         for (const std::string& argument : rest) {
             vekpack::Addition addition;
             std::string problem;
             if (!vekpack::parseAddition(argument, addition, problem)) {
-                return usageError(problem);
+                return options.usageError(problem);
             }
             for (const vekpack::Addition& earlier : additions) {
                 if (earlier.name == addition.name) {
-                    return usageError("member name '" + addition.name + "' given twice");
+                    return options.usageError("member name '" + addition.name + "' given twice");
                 }
             }
             additions.push_back(addition);
@@ -75,21 +73,21 @@ int main(int argc, char** argv)
     }
     if (command == "remove") {
         if (rest.empty()) {
-            return usageError("remove needs at least one NAME");
+            return options.usageError("remove needs at least one NAME");
         }
         return vekpack::remove(archive, rest);
     }
     if (command == "list" || command == "verify") {
         if (!rest.empty()) {
-            return usageError(command + " takes only the archive");
+            return options.usageError(command + " takes only the archive");
         }
         return command == "list" ? vekpack::list(archive) : vekpack::verify(archive);
     }
     if (command == "extract") {
         if (rest.empty()) {
-            return usageError("extract needs a target folder");
+            return options.usageError("extract needs a target folder");
         }
         return vekpack::extract(archive, rest[0], std::vector<std::string>(rest.begin() + 1, rest.end()));
     }
-    return usageError("unknown command '" + command + "'");
+    return options.usageError("unknown command '" + command + "'");
 }

@@ -1,23 +1,33 @@
-// Draws the game's pictures into a directory:
-//   zelmo-assetgen OUTDIR                      writes zelmo_tileset.png and zelmo_enemyset.png
-//   zelmo-assetgen --preview MAP.xml OUT.png   draws a map with those pictures, reports its route and
-//                                              says where the game reads the map file oddly
+// Draws the game's pictures into a directory, or a preview of a map with them that reports its
+// route and says where the game reads the map file oddly.
 // The output depends on nothing but this program, so every run writes the same bytes.
 
+#include "icon.hpp"
 #include "mappreview.hpp"
 #include "sheets.hpp"
 
+#include "vek/common/optionparser.hpp"
+
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
-int usage()
-{
-    std::fprintf(stderr, "usage: zelmo-assetgen OUTDIR\n"
-                         "       zelmo-assetgen --preview MAP.xml OUT.png\n");
-    return 2;
-}
+const char* const kUsageText =
+    "usage: zelmo-assetgen OUTDIR\n"
+    "       zelmo-assetgen --preview MAP.xml OUT.png\n"
+    "\n"
+    "Draws the game's pictures into OUTDIR: zelmo_tileset.png (terrain and towers),\n"
+    "zelmo_enemyset.png (enemies) and the icon zelmo_icon_N.png at N = 32, 48, 64, 128 and 256\n"
+    "pixels. Every run writes the same bytes.\n"
+    "\n"
+    "  --preview MAP.xml  draw that map with the pictures into OUT.png, report its route and say\n"
+    "                     on standard error where the game reads the map file oddly\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 error, 2 wrong usage.\n";
 
 bool save(const sf::Image& img, const std::string& path)
 {
@@ -31,27 +41,37 @@ bool save(const sf::Image& img, const std::string& path)
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && argv[1][0] != '-') {
-        const std::string dir = argv[1];
-        const bool ok = save(assetgen::makeTileset(), dir + "/zelmo_tileset.png") &&
-                        save(assetgen::makeEnemySet(), dir + "/zelmo_enemyset.png");
+    vek::cmn::OptionParser options("zelmo-assetgen", ZELMO_VERSION, kUsageText, {{"preview", true}});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
+    }
+    const std::vector<std::string>& operands = options.operands();
+    if (operands.size() != 1) {
+        return options.usageError(
+            operands.empty() ? (options.has("preview") ? "no picture file given" : "no output folder given")
+                             : "too many arguments");
+    }
+    if (!options.has("preview")) {
+        const std::string dir = operands[0];
+        bool ok = save(assetgen::makeTileset(), dir + "/zelmo_tileset.png") &&
+                  save(assetgen::makeEnemySet(), dir + "/zelmo_enemyset.png");
+        for (int size : assetgen::kIconSizes) {
+            ok = ok && save(assetgen::makeIcon(size), dir + "/zelmo_icon_" + std::to_string(size) + ".png");
+        }
         return ok ? 0 : 1;
     }
-    if (argc == 4 && std::string(argv[1]) == "--preview") {
-        sf::Image out;
-        assetgen::MapReport report;
-        std::string messages;
-        const bool drawn = assetgen::previewMap(argv[2], assetgen::makeTileset(), assetgen::makeEnemySet(),
-                                                out, report, messages);
-        std::fputs(messages.c_str(), stderr);
-        if (!drawn) {
-            return 1;
-        }
-        std::printf("size %d x %d, starts %d, ends %d\n", report.width, report.height, report.starts,
-                    report.ends);
-        std::printf("route %d tiles, passable tiles off the route %d, buildable tiles within %d px %d\n",
-                    report.routeTiles, report.passableOffRoute, report.reach, report.buildableNearRoute);
-        return save(out, argv[3]) ? 0 : 1;
+    sf::Image out;
+    assetgen::MapReport report;
+    std::string messages;
+    const bool drawn = assetgen::previewMap(options.value("preview"), assetgen::makeTileset(),
+                                            assetgen::makeEnemySet(), out, report, messages);
+    std::fputs(messages.c_str(), stderr);
+    if (!drawn) {
+        return 1;
     }
-    return usage();
+    std::printf("size %d x %d, starts %d, ends %d\n", report.width, report.height, report.starts,
+                report.ends);
+    std::printf("route %d tiles, passable tiles off the route %d, buildable tiles within %d px %d\n",
+                report.routeTiles, report.passableOffRoute, report.reach, report.buildableNearRoute);
+    return save(out, operands[0]) ? 0 : 1;
 }

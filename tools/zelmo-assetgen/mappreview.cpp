@@ -3,12 +3,11 @@
 #include "pixel.hpp"
 #include "sheets.hpp"
 
+#include "vek/common/wholefile.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 #include "zelmo/libzelmo-common/mapdiagnostics.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace assetgen {
@@ -34,19 +33,6 @@ void blit(sf::Image& out, const sf::Image& src, int sx, int sy, int w, int h, in
                        src.getPixel(static_cast<unsigned>(sx + x), static_cast<unsigned>(sy + y)));
         }
     }
-}
-
-bool readMapFile(const std::string& path, std::string& bytes)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    // One byte past the largest map the game reads is enough to refuse a larger file.
-    bytes.assign(Map::kMaxFileBytes + 1, '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<std::size_t>(in.gcount()));
-    return !in.bad();
 }
 
 bool passable(const Map& map, int x, int y)
@@ -149,7 +135,8 @@ bool previewMap(const std::string& mapPath, const sf::Image& tileset, const sf::
                 sf::Image& out, MapReport& report, std::string& messages)
 {
     std::string bytes;
-    if (!readMapFile(mapPath, bytes)) {
+    // One byte past the largest map the game reads is enough to refuse a larger file.
+    if (!vek::cmn::readWholeFile(mapPath, bytes, Map::kMaxFileBytes + 1)) {
         messages = mapPath + ": error: cannot read the file\n";
         return false;
     }

@@ -54,7 +54,7 @@ std::vector<Vec2> regular(int sides, float radius, float turn)
 
 }  // namespace
 
-void paintBasicLaser(sf::Image& img, int ox, int oy)
+Figure basicLaserFigure()
 {
     Figure fig;
     fig.shadow = Shape::circle({0.f, 0.f}, 16.f);
@@ -74,7 +74,12 @@ void paintBasicLaser(sf::Image& img, int ox, int oy)
     fig.parts.push_back(turret);
     fig.parts.push_back(glowing(Shape::circle({0.f, 1.f}, 3.f), rgb(255, 90, 70), 3));
     fig.parts.push_back(glowing(Shape::box({0.f, -19.f}, {1.5f, 1.f}), rgb(255, 110, 90), 4));
-    draw(img, ox, oy, fig);
+    return fig;
+}
+
+void paintBasicLaser(sf::Image& img, int ox, int oy)
+{
+    draw(img, ox, oy, basicLaserFigure());
 }
 
 void paintChainLaser(sf::Image& img, int ox, int oy)

@@ -2,10 +2,12 @@
 // code: a few towers of every kind and the first four waves, one of each enemy kind, on the
 // route. Run it where the game runs (beside zelmo.dat), under a display.
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/wrp/display.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -15,6 +17,18 @@
 #include <string>
 
 namespace {
+
+const char* const kUsageText =
+    "usage: zelmo-mapshot OUT.png\n"
+    "\n"
+    "Draws the whole map in play with the game's own drawing code: a few towers of every kind and\n"
+    "the first four waves on the route. Reads zelmo.dat in the current directory, as the game\n"
+    "does, and needs an X display.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 error, 2 wrong usage.\n";
 
 // Tower kind, tile and upgrades: one of each kind beside the route, some of them upgraded so
 // that their level labels differ.
@@ -47,9 +61,19 @@ void steps(zelmo::cmn::Game& game, float seconds)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: zelmo-mapshot OUT.png\n");
-        return 2;
+    vek::cmn::OptionParser options("zelmo-mapshot", ZELMO_VERSION, kUsageText, {});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
+    }
+    if (options.operands().size() != 1) {
+        return options.usageError(options.operands().empty() ? "no picture file given"
+                                                             : "too many arguments");
+    }
+    const std::string output = options.operands()[0];
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zelmo-mapshot: %s\n", noDisplay.c_str());
+        return 1;
     }
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings(vek::core::acquire);
     settings->setFileLogging(false);
@@ -101,12 +125,12 @@ int main(int argc, char** argv)
         game.drawEnemies(context);
         game.drawTowerEffects(context);
         target.display();
-        if (!target.getTexture().copyToImage().saveToFile(argv[1])) {
-            std::fprintf(stderr, "zelmo-mapshot: cannot write %s\n", argv[1]);
+        if (!target.getTexture().copyToImage().saveToFile(output)) {
+            std::fprintf(stderr, "zelmo-mapshot: cannot write %s\n", output.c_str());
             return 1;
         }
-        std::printf("%s: %u x %u, %zu enemies, lives %d\n", argv[1], width, height, game.enemies().size(),
-                    game.lives());
+        std::printf("%s: %u x %u, %zu enemies, lives %d\n", output.c_str(), width, height,
+                    game.enemies().size(), game.lives());
     }
     vek::gui::GuiDefaults::font() = sf::Font();
     return status;

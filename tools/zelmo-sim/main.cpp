@@ -4,7 +4,9 @@
 #include "mapcheck.hpp"
 #include "plan.hpp"
 #include "simulation.hpp"
+#include "vek/common/optionparser.hpp"
 #include "vek/common/wholefile.hpp"
+#include "vek/wrp/display.hpp"
 
 #include <cstdio>
 #include <string>
@@ -35,6 +37,7 @@ const char* const kUsageText =
     "                  wrong length, characters without a def, tex_x outside the package's\n"
     "                  tileset, no start or end tile, start or end tiles without a route)\n"
     "  --help          show this text\n"
+    "  --version       show the version\n"
     "\n"
     "Standard output, per wave: the game's \"New wave: hp: N\" line, one JSON line per action\n"
     "  "
@@ -51,16 +54,11 @@ const char* const kUsageText =
     "the game reads but likely not as meant, and FILE[:LINE:COLUMN]: error: TEXT for what makes\n"
     "it refuse the map (columns count characters). --map prints them before playing.\n"
     "\n"
-    "Exit status: 0 success (with --check: the game accepts the map, warnings or not); 1 missing\n"
-    "package, unusable map (with --check: the game refuses the map, or it cannot be read) or a\n"
-    "wave that never ends; 2 wrong usage, or a plan that cannot be read (\"zelmo-sim: cannot read\n"
-    "plan FILE\") or has a malformed line (\"zelmo-sim: plan line N: REASON\").\n";
-
-int usageError(const std::string& problem)
-{
-    std::fprintf(stderr, "zelmo-sim: %s\n%s", problem.c_str(), kUsageText);
-    return zelmosim::kUsage;
-}
+    "Exit status: 0 success (with --check: the game accepts the map, warnings or not); 1 no X\n"
+    "display to play with, missing package, unusable map (with --check: the game refuses the map,\n"
+    "or it cannot be read) or a wave that never ends; 2 wrong usage, or a plan that cannot be\n"
+    "read (\"zelmo-sim: cannot read plan FILE\") or has a malformed line (\"zelmo-sim: plan line\n"
+    "N: REASON\").\n";
 
 bool parseWaves(const std::string& text, int& waves)
 {
@@ -82,45 +80,29 @@ bool parseWaves(const std::string& text, int& waves)
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
-            std::fputs(kUsageText, stdout);
-            return zelmosim::kOk;
-        }
+    vek::cmn::OptionParser options(
+        "zelmo-sim", ZELMO_VERSION, kUsageText,
+        {{"package", true}, {"map", true}, {"plan", true}, {"waves", true}, {"check", true}});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
     }
-
+    if (!options.operands().empty()) {
+        return options.usageError("unexpected argument '" + options.operands()[0] + "'");
+    }
     zelmosim::Settings settings;
-    std::string planPath;
-    std::string checkPath;
-    bool playOptions = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& option = args[i];
-        if (option != "--package" && option != "--map" && option != "--plan" && option != "--waves" &&
-            option != "--check") {
-            return usageError("unknown option '" + option + "'");
-        }
-        if (i + 1 == args.size() || args[i + 1].empty()) {
-            return usageError(option + " needs a value");
-        }
-        const std::string& value = args[++i];
-        playOptions = playOptions || (option != "--package" && option != "--check");
-        if (option == "--package") {
-            settings.package = value;
-        } else if (option == "--check") {
-            checkPath = value;
-        } else if (option == "--map") {
-            settings.map = value;
-        } else if (option == "--plan") {
-            planPath = value;
-        } else if (!parseWaves(value, settings.waves)) {
-            return usageError("--waves needs a whole number of at least 1, not '" + value + "'");
-        }
+    settings.package = options.value("package", settings.package);
+    settings.map = options.value("map", settings.map);
+    const std::string planPath = options.value("plan");
+    const std::string checkPath = options.value("check");
+    const bool playOptions = options.has("map") || options.has("plan") || options.has("waves");
+    if (options.has("waves") && !parseWaves(options.value("waves"), settings.waves)) {
+        return options.usageError("--waves needs a whole number of at least 1, not '" +
+                                  options.value("waves") + "'");
     }
 
     if (!checkPath.empty()) {
         if (playOptions) {
-            return usageError("--check takes no --map, --plan or --waves");
+            return options.usageError("--check takes no --map, --plan or --waves");
         }
         return zelmosim::checkMap(checkPath, settings.package);
     }
@@ -137,6 +119,11 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "zelmo-sim: plan line %d: %s\n", error.line, error.reason.c_str());
             return zelmosim::kUsage;
         }
+    }
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        std::fprintf(stderr, "zelmo-sim: %s\n", noDisplay.c_str());
+        return zelmosim::kError;
     }
     return zelmosim::simulate(settings, plan);
 }

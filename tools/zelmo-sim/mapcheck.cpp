@@ -1,6 +1,5 @@
 #include "mapcheck.hpp"
 
-#include "plan.hpp"
 #include "simulation.hpp"
 
 #include "vek/common/archive.hpp"

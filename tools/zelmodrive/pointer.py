@@ -30,6 +30,15 @@ def release(button=1):
     _send(X.ButtonRelease, button)
 
 
+def tap(button=1):
+    """A press and a release back to back, in one request to the server, as a touchpad's tap
+    sends them."""
+    d = connection()
+    xtest.fake_input(d, X.ButtonPress, button)
+    xtest.fake_input(d, X.ButtonRelease, button)
+    d.sync()
+
+
 def _keycode(key):
     keysym = XK.string_to_keysym(_KEY_NAMES.get(key, key))
     code = connection().keysym_to_keycode(keysym) if keysym else 0

@@ -4,8 +4,8 @@ import time
 
 from . import pointer
 from .game import wait_until
-from .layout import CAPTION, EDGE_DARK, SIDEBAR, tile_centre
-from .screen import Shot, area, pixel
+from .layout import CAPTION, EDGE_DARK, tile_centre
+from .screen import Shot, pixel
 
 
 def looks_sunken(window_id, rect):
@@ -26,24 +26,16 @@ def click(window_id, x, y, button=1):
     pointer.move(window_id, x, y)
     # A person's pointer stops before the finger presses; the game sees it resting there.
     time.sleep(0.1)
-    pointer.press(button)
-    pointer.release(button)
+    pointer.tap(button)
 
 
-def click_button(window_id, rect, done=None, timeout=10.0):
+def click_button(window_id, rect, done, timeout=10.0):
     """Clicks the middle of the sidebar button in rect (x, y, w, h) once and waits until the
-    game shows what the click did: done() returns true, or, without done, the sidebar looks
-    different from before the click. The pointer stays on the button meanwhile. Returns
-    whether that came within timeout; a disabled button never shows anything and gives False.
-
-    A latched button looks the same whether a click reached it or not, so its click can only
-    be checked by what it does: give done."""
+    game shows what the click did: done() returns true. The pointer stays on the button
+    meanwhile. Returns whether that came within timeout; a disabled button never shows anything
+    and gives False. (A look at the sidebar alone cannot tell: the pointer's arrival changes it
+    too, as the button under it lights up.)"""
     x, y, w, h = rect
-    if done is None:
-        if looks_sunken(window_id, rect):
-            raise ValueError("the click of a latched button can only be checked by what it does")
-        before = area(window_id, SIDEBAR)
-        done = lambda: area(window_id, SIDEBAR) != before  # noqa: E731
     click(window_id, x + w // 2, y + h // 2)
     return wait_until(done, timeout)
 

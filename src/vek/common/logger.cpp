@@ -9,7 +9,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -66,6 +70,8 @@ std::uint64_t Logger::currentThreadId()
 {
 #if defined(__linux__)
     return static_cast<std::uint64_t>(::gettid());
+#elif defined(_WIN32)
+    return static_cast<std::uint64_t>(GetCurrentThreadId());
 #else
     // Elsewhere a stable number per thread, handed out in order of first use.
     static std::atomic<std::uint64_t> next{1};

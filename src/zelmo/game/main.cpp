@@ -1,16 +1,20 @@
 #include "vek/common/logchannel.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -19,7 +23,6 @@
 #include <ctime>
 #include <exception>
 #include <iostream>
-#include <locale>
 #include <string>
 
 #if defined(_WIN32)
@@ -36,10 +39,21 @@ ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 
 namespace {
 
-const char* const kWindowTitle = "Zelmo - gra zespolu Zelmo Team";
+const wchar_t* const kWindowTitle = L"Zelmo - gra zespołu Zelmo Team";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
+const char* const kIconPath = "zelmo/zelmo_icon.png";
 constexpr unsigned kTextSize = 14;
+
+const char* const kHelpText =
+    "usage: zelmo [--help] [--version]\n"
+    "\n"
+    "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
+    "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
+    "${XDG_STATE_HOME:-~/.local/state}/zelmo.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
 
 // One line on standard error and in the log. The console echo of the log is switched off for
 // it: the program ends right after, and the logger drops the echo of lines still queued then.
@@ -62,13 +76,28 @@ void runGame(sf::RenderWindow& window)
 
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
+    // Answered before anything starts: no window, no log file.
+    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {});
+    if (!options.parse(argc, argv)) {
+        return options.exitStatus();
+    }
+    if (!options.operands().empty()) {
+        return options.usageError("unexpected argument '" + options.operands()[0] + "'");
+    }
+
     std::srand(static_cast<unsigned>(std::time(nullptr)));
 
     // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
     // reverse order: the window, then the resources, then the logger.
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+    // The package's pictures already need the display.
+    const std::string noDisplay = vek::wrp::displayProblem();
+    if (!noDisplay.empty()) {
+        reportFatal(vek::cmn::toWide(noDisplay));
+        return 1;
+    }
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
@@ -77,7 +106,14 @@ int main(int, char**)
 
     sf::RenderWindow window(
         sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
-        sf::String(kWindowTitle, std::locale()), sf::Style::Default, sf::ContextSettings());
+        vek::cmn::toSfString(kWindowTitle), sf::Style::Default, sf::ContextSettings());
+    vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
+    // The picture of the desktop icon, from the package; a game without it still runs.
+    const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);
+    if (icon) {
+        const sf::Image pixels = icon->copyToImage();
+        window.setIcon(pixels.getSize().x, pixels.getSize().y, pixels.getPixelsPtr());
+    }
 
     // Without its font the game can show nothing. The font may be missing or damaged, in the
     // package or as a loose file, so the message names both places without guessing which.

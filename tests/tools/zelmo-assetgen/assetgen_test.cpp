@@ -14,8 +14,9 @@
 #include <memory>
 #include <set>
 #include <string>
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 #include <vector>
 
 namespace {
@@ -26,21 +27,46 @@ constexpr int kEnemyH = 56;
 constexpr int kTowerColumns[] = {1, 6, 7, 8};
 constexpr int kBlocks[4][2] = {{0, 0}, {4, 0}, {0, 5}, {4, 5}};
 
+// One argument for the shell that runs the generator.
+std::string shellArg(const std::string& arg)
+{
+#ifdef _WIN32
+    return "\"" + arg + "\"";
+#else
+    return "'" + arg + "'";
+#endif
+}
+
 // Exit status of the generator run with the given arguments, its standard output in `out`.
 int runGenerator(const std::string& args, std::string* out = nullptr)
 {
-    const std::string cmd = std::string("'") + ZELMO_ASSETGEN + "' " + args + " 2>/dev/null";
+#ifdef _WIN32
+    // cmd.exe takes a leading '/' for an option; the program's path uses backslashes. It also
+    // drops the outer quotes of a command line that starts with one.
+    const std::string program = std::filesystem::path(ZELMO_ASSETGEN).make_preferred().string();
+    const std::string cmd = "\"" + shellArg(program) + " " + args + " 2>NUL\"";
+    FILE* pipe = _popen(cmd.c_str(), "r");
+#else
+    const std::string cmd = shellArg(ZELMO_ASSETGEN) + " " + args + " 2>/dev/null";
     FILE* pipe = popen(cmd.c_str(), "r");
+#endif
     if (!pipe)
         return -1;
     std::string text;
     char buf[256];
     while (std::fgets(buf, sizeof buf, pipe))
         text += buf;
+#ifdef _WIN32
+    const int status = _pclose(pipe);
+    if (out)
+        *out = text;
+    return status;
+#else
     const int status = pclose(pipe);
     if (out)
         *out = text;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
 }
 
 // Generates the pictures once for every test of this program.
@@ -50,7 +76,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = std::make_unique<zelmo::test::TempDir>("zelmo-assetgen");
-        ASSERT_EQ(runGenerator("'" + dir() + "'"), 0);
+        ASSERT_EQ(runGenerator(shellArg(dir())), 0);
         ASSERT_TRUE(s_tileset.loadFromFile(dir() + "/zelmo_tileset.png"));
         ASSERT_TRUE(s_enemies.loadFromFile(dir() + "/zelmo_enemyset.png"));
     }
@@ -94,12 +120,33 @@ sf::Image GeneratedPictures::s_enemies;
 TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
     const zelmo::test::TempDir other("zelmo-assetgen");
-    ASSERT_EQ(runGenerator("'" + other.path().string() + "'"), 0);
-    for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png"}) {
+    ASSERT_EQ(runGenerator(shellArg(other.path().string())), 0);
+    for (const char* name :
+         {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png", "zelmo_icon_256.png"}) {
         SCOPED_TRACE(name);
         const std::string first = zelmo::test::readFile(dir() + "/" + name);
         ASSERT_FALSE(first.empty());
         EXPECT_EQ(first, zelmo::test::readFile(other / name));
+    }
+}
+
+TEST_F(GeneratedPictures, IconAtEverySizeIsARoundedTileWithTheRedTurret)
+{
+    for (unsigned size : {32u, 48u, 64u, 128u, 256u}) {
+        SCOPED_TRACE(size);
+        sf::Image icon;
+        ASSERT_TRUE(icon.loadFromFile(dir() + "/zelmo_icon_" + std::to_string(size) + ".png"));
+        ASSERT_EQ(icon.getSize(), sf::Vector2u(size, size));
+        // Rounded corners stay transparent; the middle of every edge is the tile's opaque rim.
+        EXPECT_EQ(icon.getPixel(0, 0).a, 0);
+        EXPECT_EQ(icon.getPixel(size - 1, size - 1).a, 0);
+        EXPECT_EQ(icon.getPixel(1, size / 2).a, 255);
+        EXPECT_EQ(icon.getPixel(size - 2, size / 2).a, 255);
+        // The turret right of the middle is red at every size, so the icon reads at 32 px too.
+        const sf::Color middle = icon.getPixel(size / 2 + size / 8, size / 2 + size / 16);
+        EXPECT_GT(middle.r, 120) << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_GT(middle.r, 2 * middle.g);
+        EXPECT_GT(middle.r, 2 * middle.b);
     }
 }
 
@@ -280,7 +327,9 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
                "</types><map>\nS..#\n#..#\n#..E\n</map></VEK24HZELMOMap>";
     }
     std::string out;
-    ASSERT_EQ(runGenerator("--preview '" + dir + "/map.xml' '" + dir + "/preview.png'", &out), 0);
+    ASSERT_EQ(
+        runGenerator("--preview " + shellArg(dir + "/map.xml") + " " + shellArg(dir + "/preview.png"), &out),
+        0);
     EXPECT_NE(out.find("size 4 x 3, starts 1, ends 1"), std::string::npos) << out;
     EXPECT_NE(out.find("route 6 tiles, passable tiles off the route 2, buildable tiles within 150 px 4"),
               std::string::npos)
@@ -292,8 +341,8 @@ TEST(AssetGenPreview, ReportsTheRouteOfAMap)
 
 TEST(AssetGenPreview, MapsWithFaults)
 {
-    const std::string dir = makeTempDir();
-    ASSERT_FALSE(dir.empty());
+    const zelmo::test::TempDir temp("zelmo-assetgen");
+    const std::string dir = temp.path().string();
     const std::string head = "<VEK24HZELMOMap width=\"3\" height=\"1\"><types>"
                              "<def id=\"S\" tex_x=\"3\" passable=\"1\" start=\"1\"/>"
                              "<def id=\"E\" tex_x=\"4\" passable=\"1\" end=\"1\"/>";
@@ -312,7 +361,9 @@ TEST(AssetGenPreview, MapsWithFaults)
         SCOPED_TRACE(c.name);
         std::ofstream(dir + "/map.xml") << c.map;
         std::filesystem::remove(dir + "/preview.png");
-        EXPECT_EQ(runGenerator("--preview '" + dir + "/map.xml' '" + dir + "/preview.png'"), c.status);
+        EXPECT_EQ(
+            runGenerator("--preview " + shellArg(dir + "/map.xml") + " " + shellArg(dir + "/preview.png")),
+            c.status);
         sf::Image preview;
         if (c.status != 0) {
             EXPECT_FALSE(std::filesystem::exists(dir + "/preview.png"));
@@ -323,7 +374,6 @@ TEST(AssetGenPreview, MapsWithFaults)
         EXPECT_EQ(preview.getPixel(2 * kTile + 5, 5), sf::Color::Black);
         EXPECT_NE(preview.getPixel(kTile + 5, 5), sf::Color::Black);
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

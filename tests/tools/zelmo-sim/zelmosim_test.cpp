@@ -366,7 +366,7 @@ TEST_F(ZelmoSim, WrongUsageAndBadFiles)
         std::string message;  // the start of standard error
     } cases[] = {
         {{"--speed", "3"}, 2, "zelmo-sim: unknown option '--speed'\nusage: zelmo-sim "},
-        {{"corridor.xml"}, 2, "zelmo-sim: unknown option 'corridor.xml'\nusage: zelmo-sim "},
+        {{"corridor.xml"}, 2, "zelmo-sim: unexpected argument 'corridor.xml'\nusage: zelmo-sim "},
         {{"--waves"}, 2, "zelmo-sim: --waves needs a value\nusage: zelmo-sim "},
         {{"--waves", "0"}, 2, "zelmo-sim: --waves needs a whole number of at least 1, not '0'\nusage:"},
         {{"--waves", "-3"}, 2, "zelmo-sim: --waves needs a whole number of at least 1, not '-3'\nusage:"},

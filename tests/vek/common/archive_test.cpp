@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <string>
@@ -219,6 +221,9 @@ TEST_F(ArchiveRead, AFolderIsNotAnArchive)
 // A file that exists but cannot be read must not be taken for a missing one and truncated.
 TEST_F(ArchiveRead, AnUnreadableFileIsNeverReplacedByAnEmptyArchive)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "makes the file unreadable through POSIX permission bits and another user";
+#else
     const std::string bytes = packedArchive({{"keep", "precious"}});
     writeFile(path, bytes);
     ASSERT_EQ(chmod(path.c_str(), 0222), 0);
@@ -244,6 +249,7 @@ TEST_F(ArchiveRead, AnUnreadableFileIsNeverReplacedByAnEmptyArchive)
     }
     ASSERT_EQ(chmod(path.c_str(), 0644), 0);
     EXPECT_EQ(readFile(path), bytes);
+#endif
 }
 
 TEST_F(ArchiveRead, StagingNeedsAnArchiveOpenForWriting)

@@ -17,9 +17,18 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
 #include <sys/syscall.h>
+#endif
 #include <thread>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 #include <vector>
 
 using zelmo::test::LogCapture;
@@ -33,7 +42,11 @@ using SettingsService = vek::core::WeakSingleton<vek::cmn::LoggerSettings>;
 // The kernel's id of the calling thread, asked for independently of the logger.
 std::string kernelThreadId()
 {
+#ifdef _WIN32
+    return std::to_string(static_cast<unsigned long>(GetCurrentThreadId()));
+#else
     return std::to_string(static_cast<long>(::syscall(SYS_gettid)));
+#endif
 }
 
 bool isLoggingStarted(const std::string& line)

@@ -166,7 +166,9 @@ TEST_F(EngineGuiTest, FramesRunInOrderAndEachIsPresented)
             window.setSize(kResized);
         }
         if (f.frames == 2) {
-            presentedAtFrameTwo = waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Red);
+            if (zelmo::test::kCanGrabWindows) {
+                presentedAtFrameTwo = waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Red);
+            }
             f.clearColor = sf::Color::Green;
         }
     };
@@ -178,9 +180,11 @@ TEST_F(EngineGuiTest, FramesRunInOrderAndEachIsPresented)
     expectWellFormed(log, "f.", true);
     EXPECT_EQ(count(std::string("f.event:") + kResizedEvent), 1u);
     EXPECT_GE(form.frames, 3);
-    EXPECT_EQ(presentedAtFrameTwo, sf::Color::Red) << "frame one's render was presented before frame two";
-    EXPECT_EQ(waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Green), sf::Color::Green)
-        << "the last frame was presented before run returned";
+    if (zelmo::test::kCanGrabWindows) {
+        EXPECT_EQ(presentedAtFrameTwo, sf::Color::Red) << "frame one's render was presented before frame two";
+        EXPECT_EQ(waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Green), sf::Color::Green)
+            << "the last frame was presented before run returned";
+    }
 }
 
 TEST_F(EngineGuiTest, EndRequestedDuringAnEventStillFinishesTheFrame)
@@ -212,8 +216,10 @@ TEST_F(EngineGuiTest, EndRequestedDuringAnEventStillFinishesTheFrame)
                tail.end());
     EXPECT_EQ(tail, (Log{"f.end", "f.render", "f.hide"}));
     expectWellFormed(log, "f.", true);
-    EXPECT_EQ(waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Blue), sf::Color::Blue)
-        << "the window was presented once more";
+    if (zelmo::test::kCanGrabWindows) {
+        EXPECT_EQ(waitForPixel(window.getSystemHandle(), 10, 10, sf::Color::Blue), sf::Color::Blue)
+            << "the window was presented once more";
+    }
 }
 
 TEST_F(EngineGuiTest, EnabledAndVisibleDecideShowHideAndEvents)

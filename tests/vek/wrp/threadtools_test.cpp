@@ -5,6 +5,8 @@
 #include <string>
 #include <thread>
 
+using vek::wrp::ThreadTools;
+
 #ifdef __linux__
 #include "vek/wrp/threadtoolsimpllinux.hpp"
 
@@ -19,8 +21,6 @@
 #include <mutex>
 #include <string>
 #include <thread>
-
-using vek::wrp::ThreadTools;
 
 namespace {
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#ifdef __linux__
+
+#include <string>
+
+namespace vek::wrp::_impl {
+
+// Whether a connection to the named X display can be made; it is closed again at once.
+bool canOpenX11Display(const std::string& name);
+
+// Sets WM_NAME and WM_ICON_NAME of the window (as Latin-1 text where that holds the title,
+// compound text otherwise) through a connection of its own to the display of DISPLAY.
+bool setX11WindowName(unsigned long window, const std::string& utf8Title);
+
+}  // namespace vek::wrp::_impl
+
+#endif

@@ -1,0 +1,299 @@
+"""The installed game: what `cmake --install` puts into a scratch DESTDIR, the launcher that runs
+the game in the player's state folder, and the command lines of the game and the tools."""
+
+import argparse
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+from zelmodrive import windows  # noqa: E402
+
+ARGS = None
+TREE = None  # the installed tree, DESTDIR + /usr
+TOOLS = ["vekpack", "zelmo-sim", "zelmo-assetgen", "zelmo-mapshot"]
+
+
+def run(command, cwd=None, env=None, timeout=60):
+    return subprocess.run(command, cwd=cwd, env=env, capture_output=True, text=True, timeout=timeout)
+
+
+def scratch():
+    """A folder that every user can enter, removed after the test."""
+    path = tempfile.mkdtemp(prefix="zelmo-install-")
+    os.chmod(path, 0o755)
+    return path
+
+
+def player_env(home, **extra):
+    """The environment of a player with this home folder and no state home of their own."""
+    env = {k: v for k, v in os.environ.items() if k not in ("XDG_STATE_HOME", "HOME")}
+    env["HOME"] = home
+    env.update(extra)
+    return env
+
+
+def png_size(path):
+    with open(path, "rb") as f:
+        header = f.read(24)
+    assert header[:8] == b"\x89PNG\r\n\x1a\n", path
+    return struct.unpack(">II", header[16:24])
+
+
+def setUpModule():
+    global TREE
+    destdir = scratch()
+    result = run(["cmake", "--install", ARGS.build_dir, "--prefix", "/usr"], env=dict(os.environ, DESTDIR=destdir))
+    if result.returncode != 0:
+        raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
+    TREE = os.path.join(destdir, "usr")
+
+
+def tearDownModule():
+    shutil.rmtree(os.path.dirname(TREE), ignore_errors=True)
+
+
+class InstalledFiles(unittest.TestCase):
+    def test_desktop_entry_and_metainfo_pass_their_validators(self):
+        desktop = os.path.join(TREE, "share/applications", ARGS.app_id + ".desktop")
+        metainfo = os.path.join(TREE, "share/metainfo", ARGS.app_id + ".metainfo.xml")
+        for command in (["desktop-file-validate", desktop], ["appstreamcli", "validate", "--no-net", metainfo]):
+            with self.subTest(command=command[0]):
+                result = run(command)
+                self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+        with open(desktop) as f:
+            entry = f.read()
+        self.assertIn("\nExec=zelmo\n", entry)
+        self.assertIn("\nIcon=%s\n" % ARGS.app_id, entry)
+        with open(metainfo) as f:
+            meta = f.read()
+        self.assertIn('<release version="%s"' % ARGS.version, meta)
+
+    def test_icons_of_every_size_in_the_icon_theme(self):
+        for size in (32, 48, 64, 128, 256):
+            with self.subTest(size=size):
+                path = os.path.join(TREE, "share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, ARGS.app_id))
+                self.assertEqual(png_size(path), (size, size))
+
+    @unittest.skipUnless(shutil.which("man"), "man is not installed")
+    def test_man_page_renders_without_warnings(self):
+        page = os.path.join(TREE, "share/man/man6/zelmo.6")
+        result = run(["man", "--warnings", "-l", page], env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, "")
+        for heading in ("CONTROLS", "FILES", "~/.local/state}/zelmo/logs/vek_YYMMDD_HHMMSS.log"):
+            self.assertIn(heading, result.stdout)
+
+
+class CommandLines(unittest.TestCase):
+    """--help, --version and a usage error of every installed program, answered without an X
+    display (the game before it opens any window) and with nothing written where it started."""
+
+    def test_help_version_and_usage_errors(self):
+        home = scratch()
+        start = scratch()
+        self.addCleanup(shutil.rmtree, home)
+        self.addCleanup(shutil.rmtree, start)
+        env = player_env(home)
+        env.pop("DISPLAY", None)
+        programs = [("zelmo", os.path.join(TREE, "bin/zelmo")), ("zelmo", os.path.join(TREE, "libexec/zelmo/zelmo"))]
+        programs += [(name, os.path.join(TREE, "bin", name)) for name in TOOLS]
+        for name, path in programs:
+            cases = [
+                (["--help"], 0, "usage: " + name, ""),
+                (["--version"], 0, "%s (Zelmo) %s\n" % (name, ARGS.version), ""),
+                (["--no-such-option"], 2, "", "%s: unknown option '--no-such-option'\nusage: " % name),
+                (["--help=x"], 2, "", "%s: --help takes no value\n" % name),
+            ]
+            for args, status, out, err in cases:
+                with self.subTest(program=os.path.relpath(path, TREE), args=args):
+                    result = run([path] + args, cwd=start, env=env)
+                    self.assertEqual(result.returncode, status, result.stderr)
+                    self.assertTrue(result.stdout.startswith(out), result.stdout)
+                    self.assertTrue(result.stderr.startswith(err), result.stderr)
+                    if not out:
+                        self.assertEqual(result.stdout, "")
+                    if not err:
+                        self.assertEqual(result.stderr, "")
+        self.assertEqual(os.listdir(start), [])
+
+
+class Launcher(unittest.TestCase):
+    def setUp(self):
+        self.home = scratch()
+        self.addCleanup(shutil.rmtree, self.home, True)
+        self.state = os.path.join(self.home, ".local/state/zelmo")
+        self.launcher = os.path.join(TREE, "bin/zelmo")
+        self.data = os.path.realpath(os.path.join(TREE, "share/zelmo/zelmo.dat"))
+
+    def launch(self, args=("--version",), env=None, user=None):
+        command = [self.launcher] + list(args)
+        if user is not None:
+            command = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + command
+        return run(command, cwd=self.home, env=env or player_env(self.home))
+
+    def test_game_runs_in_the_state_folder_and_closes_with_status_zero(self):
+        start = scratch()
+        self.addCleanup(shutil.rmtree, start, True)
+        before = windows.titled_windows()
+        game = subprocess.Popen(
+            [self.launcher], cwd=start, env=player_env(self.home), stdout=subprocess.PIPE, stderr=subprocess.PIPE
+        )
+        try:
+            window = None
+            for _ in range(400):
+                new = [w for w in windows.titled_windows() if w not in before]
+                if new or game.poll() is not None:
+                    window = new[0] if new else None
+                    break
+                time.sleep(0.05)
+            self.assertIsNotNone(window, "no window; status %s" % game.poll())
+            self.assertEqual(window_icon_size(window), (64, 64))
+            # The desktop entry's StartupWMClass, so that a desktop ties the window to the entry.
+            with open(os.path.join(TREE, "share/applications", ARGS.app_id + ".desktop")) as f:
+                wm_class = [line.split("=", 1)[1].strip() for line in f if line.startswith("StartupWMClass=")]
+            self.assertIn(wm_class[0], window_class(window))
+            windows.close_window(window)
+            out, err = game.communicate(timeout=30)
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.communicate()
+        self.assertEqual(game.returncode, 0, err)
+        self.assertEqual(os.listdir(start), [])
+        self.assertEqual(os.readlink(os.path.join(self.state, "zelmo.dat")), self.data)
+        logs = os.listdir(os.path.join(self.state, "logs"))
+        self.assertEqual(len(logs), 1, logs)
+        self.assertTrue(logs[0].startswith("vek_") and logs[0].endswith(".log"), logs)
+        with open(os.path.join(self.state, "logs", logs[0])) as f:
+            self.assertIn("Logging started.", f.read())
+
+    def test_state_home_from_the_environment(self):
+        cases = [
+            (os.path.join(self.home, "xdg"), os.path.join(self.home, "xdg/zelmo")),
+            ("relative/state", self.state),  # not an absolute path: ignored
+            ("", self.state),
+        ]
+        for value, expected in cases:
+            with self.subTest(XDG_STATE_HOME=value):
+                result = self.launch(env=player_env(self.home, XDG_STATE_HOME=value))
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(os.readlink(os.path.join(expected, "zelmo.dat")), self.data)
+                self.assertTrue(os.path.isdir(os.path.join(expected, "logs")))
+        self.assertFalse(os.path.exists(os.path.join(self.home, "relative")))
+
+    def test_stale_links_are_replaced_without_being_followed(self):
+        decoy = os.path.join(self.home, "decoy.dat")
+        with open(decoy, "wb") as f:
+            f.write(b"not the package")
+        folder = os.path.join(self.home, "folder")
+        os.mkdir(folder)
+        cases = [
+            ("dangling", os.path.join(self.home, "absent.dat")),
+            ("dangling into a missing folder", os.path.join(self.home, "missing/zelmo.dat")),
+            ("another file", decoy),
+            ("a folder", folder),
+            ("relative", "zelmo.dat.old"),
+        ]
+        os.makedirs(os.path.join(self.state, "logs"))
+        link = os.path.join(self.state, "zelmo.dat")
+        for name, target in cases:
+            with self.subTest(name):
+                os.symlink(target, link)
+                result = self.launch()
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(os.readlink(link), self.data)
+                os.remove(link)
+        self.assertFalse(os.path.exists(os.path.join(self.home, "absent.dat")))
+        self.assertFalse(os.path.exists(os.path.join(self.home, "missing")))
+        with open(decoy, "rb") as f:
+            self.assertEqual(f.read(), b"not the package")
+        self.assertEqual(os.listdir(folder), [])
+        self.assertEqual(sorted(os.listdir(self.state)), ["logs"])
+
+    def test_a_moved_tree_is_found_from_the_launcher_and_the_link_follows_it(self):
+        self.assertEqual(self.launch().returncode, 0)
+        moved = os.path.join(self.home, "moved")
+        shutil.copytree(TREE, moved, symlinks=True)
+        result = run([os.path.join(moved, "bin/zelmo"), "--version"], cwd=self.home, env=player_env(self.home))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(os.readlink(os.path.join(self.state, "zelmo.dat")), os.path.join(moved, "share/zelmo/zelmo.dat"))
+
+    def test_state_folder_problems_end_with_one_line_and_status_one(self):
+        blocker = os.path.join(self.home, "blocker")
+        with open(blocker, "w") as f:
+            f.write("a file, not a folder")
+        no_home = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_STATE_HOME")}
+        cases = [
+            ("state home under a file", player_env(self.home, XDG_STATE_HOME=blocker + "/state"),
+             "zelmo: cannot create the state folder %s/state/zelmo: Not a directory\n" % blocker),
+            ("no home", no_home, "zelmo: neither HOME nor XDG_STATE_HOME is set: no state folder\n"),
+        ]
+        for name, env, message in cases:
+            with self.subTest(name):
+                result = self.launch(env=env)
+                self.assertEqual((result.returncode, result.stderr, result.stdout), (1, message, ""))
+        with open(blocker) as f:
+            self.assertEqual(f.read(), "a file, not a folder")
+
+    def test_a_file_in_place_of_the_link_is_left_alone(self):
+        os.makedirs(self.state)
+        package = os.path.join(self.state, "zelmo.dat")
+        with open(package, "wb") as f:
+            f.write(b"a player's own file")
+        result = self.launch()
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(
+            result.stderr,
+            "zelmo: %s is not a link to the installed data package; move it away and start again\n" % package,
+        )
+        with open(package, "rb") as f:
+            self.assertEqual(f.read(), b"a player's own file")
+
+    def test_a_state_folder_that_cannot_be_written(self):
+        # Permissions do not hold for root: the folder belongs to root and a plain user runs.
+        nobody = 65534 if os.geteuid() == 0 else None
+        os.makedirs(os.path.join(self.state, "logs"))
+        if nobody is not None:
+            for path in (self.state, os.path.join(self.state, "logs")):
+                os.chown(path, nobody, nobody)
+        cases = [("state folder", self.state), ("log folder", os.path.join(self.state, "logs"))]
+        for name, readonly in cases:
+            with self.subTest(name):
+                os.chmod(self.state, 0o755)
+                os.chmod(readonly, 0o555)
+                result = self.launch(user=nobody)
+                os.chmod(readonly, 0o755)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr, "zelmo: cannot write in the folder %s\n" % readonly)
+                self.assertFalse(os.path.lexists(os.path.join(self.state, "zelmo.dat")))
+
+
+def window_class(window_id):
+    """(instance, class) of the window's WM_CLASS."""
+    return windows.connection().create_resource_object("window", window_id).get_wm_class()
+
+
+def window_icon_size(window_id):
+    """(width, height) of the first picture in the window's _NET_WM_ICON, or None."""
+    d = windows.connection()
+    window = d.create_resource_object("window", window_id)
+    icon = window.get_full_property(d.intern_atom("_NET_WM_ICON"), 0)
+    if icon is None or len(icon.value) < 2:
+        return None
+    return (int(icon.value[0]), int(icon.value[1]))
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--build-dir", required=True)
+    parser.add_argument("--version", required=True)
+    parser.add_argument("--app-id", required=True)
+    ARGS, rest = parser.parse_known_args(sys.argv[1:])
+
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
