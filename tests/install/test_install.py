@@ -153,7 +153,14 @@ class Launcher(unittest.TestCase):
                     break
                 time.sleep(0.05)
             self.assertIsNotNone(window, "no window; status %s" % game.poll())
-            self.assertEqual(window_icon_size(window), (64, 64))
+            # The icon is set just after the window is made: give it a moment to arrive.
+            icon = None
+            for _ in range(100):
+                icon = window_icon_size(window)
+                if icon is not None:
+                    break
+                time.sleep(0.05)
+            self.assertEqual(icon, (64, 64))
             # The desktop entry's StartupWMClass, so that a desktop ties the window to the entry.
             with open(os.path.join(TREE, "share/applications", ARGS.app_id + ".desktop")) as f:
                 wm_class = [line.split("=", 1)[1].strip() for line in f if line.startswith("StartupWMClass=")]
