@@ -355,6 +355,12 @@ if [ ! -f "$prefix/.complete" ]; then
     echo "Windows libraries built in $(($(date +%s) - start)) s" >&2
 fi
 
+# SFML's package configuration asks for the system's GL library as OpenGL32; MinGW names it in
+# lower case, which a Linux file system tells apart.
+gl_lib=/usr/$host/lib/libopengl32.a
+[ -e "$prefix/lib/libOpenGL32.a" ] || ln -s "$gl_lib" "$prefix/lib/libOpenGL32.a" ||
+    fail "cannot link $gl_lib into $prefix/lib"
+
 if [ "$mode" = deps ]; then
     echo "$prefix"
     exit 0
