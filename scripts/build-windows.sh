@@ -370,7 +370,9 @@ fi
 builddir=build-windows
 tests=OFF
 [ "$mode" = tests ] && tests=ON
+# The libraries' folder is searched for names SFML's configuration gives without a path.
 cmake -S . -B "$builddir" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DZELMO_WINDOWS_DEPS="$prefix" \
+    -DCMAKE_EXE_LINKER_FLAGS="-static -static-libgcc -static-libstdc++ -L$prefix/lib" \
     -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=$tests -DZELMO_BUILD_BENCH=OFF >/dev/null ||
     fail "configuring $builddir failed"
 cmake --build "$builddir" -j"$jobs" || fail "building the game for Windows failed"
