@@ -11,7 +11,8 @@ import time
 import unittest
 import zipfile
 
-import zelmo_e2e as z
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import zelmodrive as z  # noqa: E402
 
 BACKGROUND = (119, 119, 119)
 FACE = (204, 204, 204)
@@ -32,7 +33,7 @@ class ZipGame(z.Game):
         self.appdir = folders[0]
 
     def start(self):
-        self._windows_before = z._titled_windows()
+        self._windows_before = z.windows.titled_windows()
         self.process = subprocess.Popen(
             [self.binary, "zelmo.exe"], cwd=self.appdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
         )
