@@ -355,6 +355,12 @@ if [ ! -f "$prefix/.complete" ]; then
     echo "Windows libraries built in $(($(date +%s) - start)) s" >&2
 fi
 
+# SFML's package configuration asks for the system's GL library as OpenGL32; MinGW names it in
+# lower case, which a Linux file system tells apart.
+gl_lib=/usr/$host/lib/libopengl32.a
+[ -e "$prefix/lib/libOpenGL32.a" ] || ln -s "$gl_lib" "$prefix/lib/libOpenGL32.a" ||
+    fail "cannot link $gl_lib into $prefix/lib"
+
 if [ "$mode" = deps ]; then
     echo "$prefix"
     exit 0
@@ -364,7 +370,9 @@ fi
 builddir=build-windows
 tests=OFF
 [ "$mode" = tests ] && tests=ON
+# The libraries' folder is searched for names SFML's configuration gives without a path.
 cmake -S . -B "$builddir" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DZELMO_WINDOWS_DEPS="$prefix" \
+    -DCMAKE_EXE_LINKER_FLAGS="-static -static-libgcc -static-libstdc++ -L$prefix/lib" \
     -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=$tests -DZELMO_BUILD_BENCH=OFF >/dev/null ||
     fail "configuring $builddir failed"
 cmake --build "$builddir" -j"$jobs" || fail "building the game for Windows failed"
