@@ -171,5 +171,11 @@ def font_not_a_font(data):
     return {PACKAGE: data.repacked({FONT: b"This is not a font, only some text in its place.\n" * 40})}
 
 
+def font_only_loose(data):
+    """The package without its font, and the font as a loose file where the game also looks."""
+    loose = data.write("Font-Face-B.ttf", data.member(FONT))
+    return {PACKAGE: data.repacked(remove=[FONT]), FONT: loose}
+
+
 def tileset_not_png(data):
     return {PACKAGE: data.repacked({TILESET: b"\x89PNG\r\n\x1a\n" + b"no picture follows" * 30})}

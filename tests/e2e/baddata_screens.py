@@ -49,7 +49,7 @@ def grass(pixel):
 
 
 def plays_a_wave(test, game, window):
-    """The map is drawn and a wave comes in, its enemies drawn without their picture."""
+    """The map is drawn and a wave comes in."""
     test.assertTrue(grass(z.Shot(window).pixel(100, 300)), "the map is drawn")
     bare = z.area(window, ROUTE_START)
     start_wave(test, game, window)

@@ -26,6 +26,7 @@ from baddata_packages import (  # noqa: E402
     count_beyond_file,
     cyclic_extern,
     font_not_a_font,
+    font_only_loose,
     map_missing,
     map_not_xml,
     map_width_zero,
@@ -113,6 +114,14 @@ CASES = [
     ),
     Case("map_without_end_tile", map_without_end, 0, [], every_enemy_arrives_at_once),
     Case("font_not_a_font", font_not_a_font, 1, [NO_FONT]),
+    # The description still names the font; it is read from the loose file instead.
+    Case(
+        "font_only_as_a_loose_file",
+        font_only_loose,
+        0,
+        ['[WARNING, ResManager] Archive::get("%s", ..) failed!' % FONT],
+        plays_a_wave,
+    ),
     Case("tileset_not_png", tileset_not_png, 0, [], draws_map_without_picture),
 ]
 
@@ -136,7 +145,9 @@ class BadData(unittest.TestCase):
         self.addCleanup(game.cleanup)
         before = {}
         for name, source in files.items():
-            shutil.copy(source, os.path.join(game.workdir, name))
+            target = os.path.join(game.workdir, name)
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            shutil.copy(source, target)
             with open(source, "rb") as f:
                 before[name] = f.read()
         before.update(case.left or {})
@@ -168,7 +179,12 @@ class BadData(unittest.TestCase):
         self.assertEqual(rest[-1], LAST_LINE)
         self.assertTrue(rest[-2].endswith(": " + DESTROYED), lines[-3:])
 
-        left = sorted(name for name in os.listdir(game.workdir) if name != "logs")
+        left = sorted(
+            os.path.relpath(os.path.join(folder, name), game.workdir)
+            for folder, _, names in os.walk(game.workdir)
+            for name in names
+            if os.path.relpath(folder, game.workdir).split(os.sep)[0] != "logs"
+        )
         self.assertEqual(left, sorted(before), "files in the game's directory")
         for name, expected in before.items():
             with open(os.path.join(game.workdir, name), "rb") as f:
