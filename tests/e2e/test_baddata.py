@@ -114,14 +114,8 @@ CASES = [
     ),
     Case("map_without_end_tile", map_without_end, 0, [], every_enemy_arrives_at_once),
     Case("font_not_a_font", font_not_a_font, 1, [NO_FONT]),
-    # The description still names the font; it is read from the loose file instead.
-    Case(
-        "font_only_as_a_loose_file",
-        font_only_loose,
-        0,
-        ['[WARNING, ResManager] Archive::get("%s", ..) failed!' % FONT],
-        plays_a_wave,
-    ),
+    # The font is read from the loose file, as quietly as from the package.
+    Case("font_only_as_a_loose_file", font_only_loose, 0, [], plays_a_wave),
     Case("tileset_not_png", tileset_not_png, 0, [], draws_map_without_picture),
 ]
 
