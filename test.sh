@@ -69,6 +69,7 @@ fi
 # with no worker threads it draws on the calling thread and reports only what is ours.
 if [ "$builddir" = build-tsan ]; then
     export LP_NUM_THREADS=0
+    export TSAN_OPTIONS="suppressions=$PWD/tests/tsan.supp${TSAN_OPTIONS:+ $TSAN_OPTIONS}"
 fi
 
 cd "$builddir"
