@@ -10,10 +10,11 @@ cd "$(dirname "$0")"
 
 # Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
 # server up when its last client leaves, so that a test connecting just then finds it.
+screen=1280x1024x24
 on_display() {
     export ALSOFT_DRIVERS=null
     if [ -z "${DISPLAY:-}" ]; then
-        exec xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
+        exec xvfb-run -a -s "-screen 0 $screen -nolisten tcp -noreset" "$PWD/$(basename "$0")" "$@"
     fi
 }
 
@@ -37,10 +38,28 @@ case "${1:-}" in
         # a wine server kept running for the whole run makes each start cheap.
         export ZELMO_WINEPREFIX=${ZELMO_WINEPREFIX:-$PWD/build-windows/wineprefix}
         ./scripts/install-deps.sh test
+        # Wine puts a window's frame inside the screen and its 1280-pixel client area beside the
+        # frame's edge; the X server hands out pixels only of what lies wholly on the screen.
+        screen=1600x1200x24
         on_display "$@"
         ./scripts/build-windows.sh --tests
-        WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -p
-        trap 'WINEPREFIX=$ZELMO_WINEPREFIX /usr/lib/wine/wineserver -k || true' EXIT
+        export WINEPREFIX=$ZELMO_WINEPREFIX
+        # A server left from an earlier run may serve another display; this run starts its own.
+        /usr/lib/wine/wineserver -k 2>/dev/null || true
+        /usr/lib/wine/wineserver -w
+        /usr/lib/wine/wineserver -p
+        trap '/usr/lib/wine/wineserver -k || true' EXIT
+        # Wine starts its service and desktop processes with the first program that needs them,
+        # and ends the desktop a second after the last window is gone; started by a test, they
+        # would hold its output open and CTest would wait for them. An idle program, waiting for
+        # a line on a pipe that stays open until this script ends, starts them with no output of
+        # a test and keeps them up for the whole run.
+        idle=$(mktemp -u)
+        mkfifo "$idle"
+        ./scripts/wine-run.sh cmd /c "set /p _=" <"$idle" >/dev/null 2>&1 &
+        exec 9>"$idle"
+        rm "$idle"
+        ./scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1
         cd build-windows
         ctest --output-on-failure -j"$(nproc)"
         exit

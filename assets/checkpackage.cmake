@@ -1,10 +1,11 @@
 # Fails unless the package passes its checks and holds every member the game loads.
-#   cmake -DVEKPACK=... -DPACKAGE=... -P checkpackage.cmake
-execute_process(COMMAND ${VEKPACK} verify ${PACKAGE} RESULT_VARIABLE verified)
+#   cmake -DVEKPACK=... -DPACKAGE=... [-DEMULATOR=...] -P checkpackage.cmake
+# EMULATOR runs a cross-built vekpack (Wine for a Windows build).
+execute_process(COMMAND ${EMULATOR} ${VEKPACK} verify ${PACKAGE} RESULT_VARIABLE verified)
 if(NOT verified EQUAL 0)
     message(FATAL_ERROR "vekpack verify ${PACKAGE} failed (${verified})")
 endif()
-execute_process(COMMAND ${VEKPACK} list ${PACKAGE} OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
+execute_process(COMMAND ${EMULATOR} ${VEKPACK} list ${PACKAGE} OUTPUT_VARIABLE listing RESULT_VARIABLE listed)
 if(NOT listed EQUAL 0)
     message(FATAL_ERROR "vekpack list ${PACKAGE} failed (${listed})")
 endif()

@@ -16,7 +16,7 @@ fi
 
 export WINEPREFIX=${ZELMO_WINEPREFIX:-${TMPDIR:-/tmp}/zelmo-wine-$(id -u)}
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 if [ ! -f "$WINEPREFIX/.zelmo-ready" ]; then
     mkdir -p "$WINEPREFIX"

@@ -2,6 +2,7 @@
 #include "gamefixture.hpp"
 #include "support/pixels.hpp"
 
+#include "vek/core/mathconstants.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
@@ -16,6 +17,7 @@
 
 #include <cmath>
 
+using vek::core::kPi;
 using zelmo::cmn::Enemy;
 using zelmo::test::addEnemyAt;
 using zelmo::test::kStep;
@@ -275,9 +277,9 @@ TEST(TowerEffects, SlowWedgePointsAtTheTargetAndNarrows)
         float ex, ey;
         double angle;
     } cases[] = {{150.0f, 100.0f, 0.0},
-                 {100.0f, 50.0f, M_PI / 2},
-                 {50.0f, 100.0f, M_PI},
-                 {100.0f, 150.0f, -M_PI / 2},
+                 {100.0f, 50.0f, kPi / 2},
+                 {50.0f, 100.0f, kPi},
+                 {100.0f, 150.0f, -kPi / 2},
                  {130.0f, 60.0f, std::atan(40.0 / 30.0)}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ex << ", " << c.ey);
@@ -291,7 +293,7 @@ TEST(TowerEffects, SlowWedgePointsAtTheTargetAndNarrows)
         const vek::gfx::CircularSector wedge = tower->wedge();
         const double f = 0.26;
         EXPECT_NEAR(wedge.getStartAngle(), c.angle + f, 1e-5);
-        EXPECT_NEAR(wedge.getPercent(), f / M_PI, 1e-6);
+        EXPECT_NEAR(wedge.getPercent(), f / kPi, 1e-6);
         EXPECT_NEAR(wedge.getRadius(), 50.0f + 10.0f, 1e-4f);
         EXPECT_EQ(wedge.getDirection(), 0);
         EXPECT_EQ(wedge.getPosition(), sf::Vector2f(100.0f, 100.0f));

@@ -2,23 +2,25 @@
 
 #include "noise.hpp"
 
+#include "vek/core/mathconstants.hpp"
+
 #include <cmath>
 
 namespace assetgen {
 
-namespace {
+using vek::core::kPiF;
 
-constexpr float kPi = 3.14159265f;
+namespace {
 
 // Stride (forward swing of one set of legs) and bob of a four-frame walk: frames 0 and 2 are
 // the two contact poses, 1 and 3 the passing poses, told apart by the sway.
 float stride(int frame)
 {
-    return std::cos(static_cast<float>(frame) * kPi / 2.f);
+    return std::cos(static_cast<float>(frame) * kPiF / 2.f);
 }
 float sway(int frame)
 {
-    return std::sin(static_cast<float>(frame) * kPi / 2.f);
+    return std::sin(static_cast<float>(frame) * kPiF / 2.f);
 }
 
 Part eye(Vec2 c, float r, Rgb colour, int group)

@@ -4,13 +4,16 @@
 #include "noise.hpp"
 #include "sheets.hpp"
 
+#include "vek/core/mathconstants.hpp"
+
 #include <cmath>
 
 namespace assetgen {
 
+using vek::core::kPiF;
+
 namespace {
 
-constexpr float kPi = 3.14159265f;
 const Vec2 kCentre{kTileSize / 2.f, kTileSize / 2.f};
 
 void draw(sf::Image& img, int ox, int oy, const Figure& fig)
@@ -145,7 +148,7 @@ void paintEntrance(sf::Image& img, int ox, int oy)
     swirl.pattern = [](Rgb c, Vec2 p, float depth) {
         const float r = length(p);
         const float a = std::atan2(p.y, p.x);
-        const float s = std::fmod(a / (2.f * kPi) * 3.f + r / 7.f + 10.f, 1.f);
+        const float s = std::fmod(a / (2.f * kPiF) * 3.f + r / 7.f + 10.f, 1.f);
         Rgb out = s < 0.33f ? rgb(52, 22, 78) : (s < 0.66f ? c : rgb(180, 110, 235));
         if (r < 3.f) {
             out = rgb(232, 200, 255);
@@ -160,7 +163,7 @@ void paintEntrance(sf::Image& img, int ox, int oy)
     const Rgb stone = rgb(150, 146, 150);
     int group = 1;
     for (float deg : {-135.f, -90.f, -45.f, 45.f, 90.f, 135.f}) {
-        const float a = deg * kPi / 180.f;
+        const float a = deg * kPiF / 180.f;
         const Vec2 c{std::cos(a) * 16.5f, std::sin(a) * 16.5f};
         Part s = part(Shape::box(c, {3.5f, 3.5f}, 1.5f), stone, 2.5f);
         s.group = group++;
@@ -174,7 +177,7 @@ void paintEntrance(sf::Image& img, int ox, int oy)
     shadows.outline = false;
     shadows.shadowAlpha = 70.f;
     for (float deg : {-135.f, -90.f, -45.f, 45.f, 90.f, 135.f}) {
-        const float a = deg * kPi / 180.f;
+        const float a = deg * kPiF / 180.f;
         shadows.shadow = Shape::box({std::cos(a) * 16.5f, std::sin(a) * 16.5f}, {3.5f, 3.5f}, 1.5f);
         draw(img, ox, oy, shadows);
     }

@@ -3,13 +3,15 @@
 #include "figure.hpp"
 #include "sheets.hpp"
 
+#include "vek/core/mathconstants.hpp"
+
 #include <cmath>
 
 namespace assetgen {
 
-namespace {
+using vek::core::kPiF;
 
-constexpr float kPi = 3.14159265f;
+namespace {
 
 void draw(sf::Image& img, int ox, int oy, const Figure& fig)
 {
@@ -32,7 +34,7 @@ Pattern bolts(float radius, int count, float size)
 {
     return [=](Rgb c, Vec2 p, float) {
         for (int k = 0; k < count; ++k) {
-            const float a = (static_cast<float>(k) + 0.5f) * 2.f * kPi / static_cast<float>(count);
+            const float a = (static_cast<float>(k) + 0.5f) * 2.f * kPiF / static_cast<float>(count);
             const Vec2 b{std::cos(a) * radius, std::sin(a) * radius};
             if (length(p - b) < size) {
                 return c * 0.6f;
@@ -46,7 +48,7 @@ std::vector<Vec2> regular(int sides, float radius, float turn)
 {
     std::vector<Vec2> pts;
     for (int k = 0; k < sides; ++k) {
-        const float a = turn + static_cast<float>(k) * 2.f * kPi / static_cast<float>(sides);
+        const float a = turn + static_cast<float>(k) * 2.f * kPiF / static_cast<float>(sides);
         pts.push_back({std::cos(a) * radius, std::sin(a) * radius});
     }
     return pts;
@@ -85,16 +87,16 @@ void paintBasicLaser(sf::Image& img, int ox, int oy)
 void paintChainLaser(sf::Image& img, int ox, int oy)
 {
     Figure fig;
-    fig.shadow = Shape::polygon(regular(6, 17.f, kPi / 6.f));
+    fig.shadow = Shape::polygon(regular(6, 17.f, kPiF / 6.f));
     fig.shadowAlpha = 80.f;
-    Part base = part(Shape::polygon(regular(6, 16.f, kPi / 6.f)), rgb(100, 116, 158), 3.f);
+    Part base = part(Shape::polygon(regular(6, 16.f, kPiF / 6.f)), rgb(100, 116, 158), 3.f);
     base.pattern = [](Rgb c, Vec2, float depth) {
         return (depth > 3.f && depth < 4.2f) ? c * 0.78f : c;
     };
     fig.parts.push_back(base);
     int group = 1;
     for (int k = 0; k < 3; ++k) {
-        const float a = -kPi / 2.f + static_cast<float>(k) * 2.f * kPi / 3.f;
+        const float a = -kPiF / 2.f + static_cast<float>(k) * 2.f * kPiF / 3.f;
         const Vec2 c{std::cos(a) * 11.f, std::sin(a) * 11.f};
         Part arc = part(Shape::capsule({0.f, 0.f}, c, 0.8f), rgb(150, 220, 255));
         arc.glow = true;
@@ -131,7 +133,7 @@ void paintSlowTower(sf::Image& img, int ox, int oy)
         // A ring of faint runes around the crystal.
         const float r = length(p);
         const float a = std::atan2(p.y, p.x);
-        if (r > 8.f && r < 9.6f && std::fmod(a + 4.f * kPi, kPi / 4.f) < 0.35f) {
+        if (r > 8.f && r < 9.6f && std::fmod(a + 4.f * kPiF, kPiF / 4.f) < 0.35f) {
             return rgb(132, 90, 190);
         }
         return c;

@@ -1,5 +1,6 @@
 #include "zelmo/libzelmo-common/towerslow.hpp"
 
+#include "vek/core/mathconstants.hpp"
 #include "vek/gui/drawcontext.hpp"
 
 #include "zelmo/libzelmo-common/enemy.hpp"
@@ -8,12 +9,6 @@
 #include <cmath>
 
 namespace zelmo::cmn {
-
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-}  // namespace
 
 void TowerSlow::update(float dt, Game& game)
 {
@@ -74,11 +69,11 @@ void TowerSlow::shapeWedge(vek::gfx::CircularSector& sector) const
     const float dy = -(m_aimY - m_y);
     double a = 0.0;
     if (dx != 0.0f) {
-        a = std::atan(static_cast<double>(dy) / dx) + (dx < 0.0f ? kPi : 0.0);
+        a = std::atan(static_cast<double>(dy) / dx) + (dx < 0.0f ? vek::core::kPi : 0.0);
     } else if (dy > 0.0f) {
-        a = kPi / 2;
+        a = vek::core::kPi / 2;
     } else if (dy < 0.0f) {
-        a = -kPi / 2;
+        a = -vek::core::kPi / 2;
     }
     sector.setPosition(m_x, m_y);
     sector.setRadius(std::sqrt(dx * dx + dy * dy) + 10.0f);
@@ -88,7 +83,7 @@ void TowerSlow::shapeWedge(vek::gfx::CircularSector& sector) const
     sector.setEmptyRimColor(sf::Color::Transparent);
     sector.setEmptyCenterColor(sf::Color::Transparent);
     sector.setPointCount(20);
-    sector.setPercent(static_cast<float>(f / kPi));
+    sector.setPercent(static_cast<float>(f / vek::core::kPi));
 }
 
 void TowerSlow::drawEffects(vek::gui::DrawContext& context) const

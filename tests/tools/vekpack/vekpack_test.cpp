@@ -203,7 +203,9 @@ TEST_F(Vekpack, ErrorsNameTheFileAndTheReason)
         {{"add", "good.dat", "src"}, "vekpack: src: not a regular file\n"},
         {{"remove", "good.dat", "b"}, "vekpack: good.dat: no member named 'b'\n"},
         {{"extract", "good.dat", "out", "b"}, "vekpack: good.dat: no member named 'b'\n"},
-        {{"extract", "good.dat", "blocker"}, "vekpack: blocker/a: cannot be written\n"},
+        // The path is written as the system writes paths: blocker\a on Windows.
+        {{"extract", "good.dat", "blocker"},
+         "vekpack: " + (fs::path("blocker") / "a").string() + ": cannot be written\n"},
     };
     fs::create_directory(dir / "src");
     for (const auto& c : cases) {

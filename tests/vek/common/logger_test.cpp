@@ -193,6 +193,9 @@ TEST(ThreadedLogger, AnUnreadableLogIsNeitherEmptiedNorTaken)
     // made and the logger runs with the credentials of an unprivileged user, set on one thread
     // alone (the raw call, unlike setresuid(), leaves the process's other threads as they are)
     // and passed on to the logging thread it starts.
+#ifdef _WIN32
+    GTEST_SKIP() << "a file its owner may write but not read needs POSIX permission bits";
+#else
     TempDir dir;
     std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
     const std::string stem = LogCapture::stem();
@@ -228,6 +231,7 @@ TEST(ThreadedLogger, AnUnreadableLogIsNeitherEmptiedNorTaken)
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].substr(lines[0].find(": ")), ": hello");
     EXPECT_EQ(lines[1], "Logging thread finished.");
+#endif
 }
 
 TEST(ThreadedLogger, LoggersStartingInOneSecondGetFilesOfTheirOwn)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(Assert, UnitNameIsThePathBelowTheLayerWhereverTheCheckoutLives)
 {
     const struct
@@ -40,5 +42,9 @@ TEST(Assert, UnitNameIsThePathBelowTheLayerWhereverTheCheckoutLives)
 
 TEST(AssertDeathTest, DefaultHandlerReportsAndAborts)
 {
-    EXPECT_DEATH(VEK_ASSERT(1 + 1 == 3), "Assertion failed: 1 \\+ 1 == 3, unit .*assert_test, line [0-9]+");
+    // Written in the part of the regular expressions both of GoogleTest's engines (POSIX's and
+    // its own simple one on Windows) read alike.
+    const std::string expected = "Assertion failed: 1 \\+ 1 == 3, unit tests/vek/core/assert_test, line " +
+                                 std::to_string(__LINE__ + 1);
+    EXPECT_DEATH(VEK_ASSERT(1 + 1 == 3), expected);
 }

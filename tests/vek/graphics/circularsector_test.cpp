@@ -1,5 +1,6 @@
 #include "support/assertcatcher.hpp"
 #include "support/pixels.hpp"
+#include "vek/core/mathconstants.hpp"
 #include "vek/graphics/circularsector.hpp"
 #include "vek/gui/drawcontext.hpp"
 
@@ -10,13 +11,12 @@
 #include <cmath>
 #include <vector>
 
+using vek::core::kPi;
 using vek::gfx::CircularSector;
 using zelmo::test::AssertCatcher;
 using zelmo::test::AssertionThrown;
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Screen angles in degrees (counter-clockwise, y down) of the fan's rim vertices.
 std::vector<double> rimAngles(const sf::VertexArray& fan)

@@ -309,7 +309,9 @@ TEST_F(MouseStateTest, TheClientAreaIsAskedForAtEachUpdateNotAtEachRead)
 
 TEST(Cursor, ScreenPixelsConvertToTheWindowsClientArea)
 {
-    sf::RenderWindow window(sf::VideoMode(640, 384), "cursor");
+    // Without a frame the window's position is that of its client area on every system (a
+    // Windows frame puts the client area below the title bar).
+    sf::RenderWindow window(sf::VideoMode(640, 384), "cursor", sf::Style::None);
     window.setPosition({200, 150});
     // Let the server place the window before asking where it is.
     for (int i = 0; i < 50 && window.getPosition() != sf::Vector2i(200, 150); ++i) {
