@@ -21,8 +21,12 @@ if(ZELMO_WINDOWS_DEPS)
     set(ENV{PKG_CONFIG_PATH} "")
 endif()
 
-# Everything static: the program needs no DLL beside it.
+# Everything static: the program needs no DLL beside it. The libraries' folder is searched for
+# the names SFML's package configuration gives without a path.
 set(SFML_STATIC_LIBRARIES TRUE)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+if(ZELMO_WINDOWS_DEPS)
+    string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -L${ZELMO_WINDOWS_DEPS}/lib")
+endif()
 
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)

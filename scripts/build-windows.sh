@@ -341,6 +341,11 @@ if [ ! -f "$prefix/.complete" ]; then
 
     cmake_dep googletest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
         -Dgtest_disable_pthreads=OFF
+
+    # SFML's package configuration asks for the system's GL library as OpenGL32; MinGW names it
+    # in lower case, which a Linux file system tells apart.
+    ln -s "/usr/$host/lib/libopengl32.a" "$work/prefix/lib/libOpenGL32.a" ||
+        fail "cannot link MinGW's libopengl32.a into the libraries' folder"
 # --- End of recipe -------------------------------------------------------------------------
 
     printf '%s\n' "$key_text" >"$work/prefix/VERSIONS"
@@ -355,12 +360,6 @@ if [ ! -f "$prefix/.complete" ]; then
     echo "Windows libraries built in $(($(date +%s) - start)) s" >&2
 fi
 
-# SFML's package configuration asks for the system's GL library as OpenGL32; MinGW names it in
-# lower case, which a Linux file system tells apart.
-gl_lib=/usr/$host/lib/libopengl32.a
-[ -e "$prefix/lib/libOpenGL32.a" ] || ln -s "$gl_lib" "$prefix/lib/libOpenGL32.a" ||
-    fail "cannot link $gl_lib into $prefix/lib"
-
 if [ "$mode" = deps ]; then
     echo "$prefix"
     exit 0
@@ -370,9 +369,14 @@ fi
 builddir=build-windows
 tests=OFF
 [ "$mode" = tests ] && tests=ON
-# The libraries' folder is searched for names SFML's configuration gives without a path.
-cmake -S . -B "$builddir" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DZELMO_WINDOWS_DEPS="$prefix" \
-    -DCMAKE_EXE_LINKER_FLAGS="-static -static-libgcc -static-libstdc++ -L$prefix/lib" \
+# A build folder configured against other libraries starts afresh: its cache names their files.
+fresh=()
+if [ -f "$builddir/CMakeCache.txt" ] &&
+    ! grep -qxF "ZELMO_WINDOWS_DEPS:UNINITIALIZED=$prefix" "$builddir/CMakeCache.txt" &&
+    ! grep -qxF "ZELMO_WINDOWS_DEPS:PATH=$prefix" "$builddir/CMakeCache.txt"; then
+    fresh=(--fresh)
+fi
+cmake "${fresh[@]}" -S . -B "$builddir" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" -DZELMO_WINDOWS_DEPS="$prefix" \
     -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=$tests -DZELMO_BUILD_BENCH=OFF >/dev/null ||
     fail "configuring $builddir failed"
 cmake --build "$builddir" -j"$jobs" || fail "building the game for Windows failed"
