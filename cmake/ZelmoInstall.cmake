@@ -14,8 +14,20 @@ include(GNUInstallDirs)
 
 set(ZELMO_APP_ID io.github.zelmo.Zelmo)
 set(ZELMO_RELEASE_DATE 2026-12-15)
-set(ZELMO_SCREENSHOT_URL "https://zelmo.example/screenshot.png" CACHE STRING
+# Software centres show the AppStream screenshot from the web; the metadata names one only when
+# the published address of docs/screenshot.png is given.
+set(ZELMO_SCREENSHOT_URL "" CACHE STRING
     "Web address of docs/screenshot.png as published, for the AppStream metadata")
+set(ZELMO_SCREENSHOTS "")
+if(ZELMO_SCREENSHOT_URL)
+    string(CONCAT ZELMO_SCREENSHOTS
+        "\n  <screenshots>\n"
+        "    <screenshot type=\"default\">\n"
+        "      <caption>Two towers firing at the first wave, one of them selected</caption>\n"
+        "      <image>${ZELMO_SCREENSHOT_URL}</image>\n"
+        "    </screenshot>\n"
+        "  </screenshots>")
+endif()
 
 set(ZELMO_GAME_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zelmo)
 set(ZELMO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zelmo)

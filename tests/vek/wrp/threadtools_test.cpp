@@ -1,5 +1,7 @@
 #include "vek/wrp/threadtools.hpp"
 
+#include "support/parkedthread.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,14 +17,14 @@ using vek::wrp::ThreadTools;
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <condition_variable>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
+
+using zelmo::test::onFreshThread;
+using zelmo::test::ParkedThread;
 
 int niceOf(pid_t tid)
 {
@@ -37,49 +39,6 @@ std::string commOf(pid_t tid)
     std::getline(in, name);
     return name;
 }
-
-// Runs the body on a fresh thread (which starts with the caller's nice value), so nothing a
-// test does to its thread outlives the test.
-void onFreshThread(const std::function<void()>& body)
-{
-    std::thread worker(body);
-    worker.join();
-}
-
-// A thread that waits until released, for operations on a thread other than the caller.
-class ParkedThread
-{
-public:
-    ParkedThread()
-        : m_thread([this] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              m_tid = gettid();
-              m_ready.notify_all();
-              m_ready.wait(lock, [this] { return m_released; });
-          })
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return m_tid != 0; });
-    }
-    ~ParkedThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_released = true;
-        }
-        m_ready.notify_all();
-        m_thread.join();
-    }
-    pid_t tid() const { return m_tid; }
-    ThreadTools::NativeHandle handle() { return m_thread.native_handle(); }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    pid_t m_tid = 0;
-    bool m_released = false;
-    std::thread m_thread;
-};
 
 }  // namespace
 #endif
@@ -154,12 +113,13 @@ TEST(ThreadTools, NamesAnotherThreadNotTheCaller)
 #else
     onFreshThread([] {
         const std::string callerBefore = commOf(gettid());
-        ParkedThread other;
+        pid_t otherTid = 0;
+        ParkedThread other([&] { otherTid = gettid(); });
         ThreadTools::NativeHandle handle = other.handle();
         EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::string("#CLI# UPDATE LOOP")));
-        EXPECT_EQ(commOf(other.tid()), "#CLI# UPDATE LO");
+        EXPECT_EQ(commOf(otherTid), "#CLI# UPDATE LO");
         EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::wstring(L"logger")));
-        EXPECT_EQ(commOf(other.tid()), "logger");
+        EXPECT_EQ(commOf(otherTid), "logger");
         EXPECT_EQ(commOf(gettid()), callerBefore);
     });
 #endif
@@ -210,14 +170,15 @@ TEST(ThreadTools, SetThreadPriorityChangesTheGivenThreadOnly)
 #else
     onFreshThread([] {
         const int callerBefore = niceOf(gettid());
-        ParkedThread other;
+        pid_t otherTid = 0;
+        ParkedThread other([&] { otherTid = gettid(); });
         ThreadTools::NativeHandle handle = other.handle();
         ASSERT_TRUE(ThreadTools::instance().setThreadPriority(handle, 4));
-        EXPECT_EQ(niceOf(other.tid()), 10);
+        EXPECT_EQ(niceOf(otherTid), 10);
         EXPECT_EQ(niceOf(gettid()), callerBefore);
 
         const bool raised = ThreadTools::instance().setThreadPriority(handle, 1);
-        EXPECT_EQ(niceOf(other.tid()), raised ? -5 : 10);
+        EXPECT_EQ(niceOf(otherTid), raised ? -5 : 10);
         EXPECT_EQ(niceOf(gettid()), callerBefore);
     });
 #endif

@@ -5,20 +5,23 @@
 #ifdef _WIN32
 #include "vek/wrp/threadtoolsimplwin32.hpp"
 
+#include "support/parkedthread.hpp"
+
 #include <windows.h>
 
-#include <condition_variable>
 #include <cstring>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
 #endif
 
 using vek::wrp::ThreadTools;
 
 #ifdef _WIN32
 namespace {
+
+using zelmo::test::onFreshThread;
+using zelmo::test::ParkedThread;
 
 // Windows 10 and Wine keep a description per thread; older systems lack the call.
 using GetThreadDescriptionFn = HRESULT(WINAPI*)(HANDLE, PWSTR*);
@@ -43,52 +46,16 @@ std::wstring descriptionOf(HANDLE thread)
     return result;
 }
 
-// Runs the body on a fresh thread, so nothing a test does to its thread outlives the test.
-void onFreshThread(const std::function<void()>& body)
+// A handle to the calling thread that other threads can use, closed when dropped.
+using ThreadHandle = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
+
+ThreadHandle currentThreadHandle()
 {
-    std::thread worker(body);
-    worker.join();
+    HANDLE self = nullptr;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+    return ThreadHandle(self, CloseHandle);
 }
-
-// A thread that waits until released, for operations on a thread other than the caller. It
-// opens a handle to itself that the test reads back through.
-class ParkedThread
-{
-public:
-    ParkedThread()
-        : m_thread([this] {
-              std::unique_lock<std::mutex> lock(m_mutex);
-              DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &m_self, 0, FALSE,
-                              DUPLICATE_SAME_ACCESS);
-              m_started = true;
-              m_ready.notify_all();
-              m_ready.wait(lock, [this] { return m_released; });
-          })
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_ready.wait(lock, [this] { return m_started; });
-    }
-    ~ParkedThread()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_released = true;
-        }
-        m_ready.notify_all();
-        m_thread.join();
-        CloseHandle(m_self);
-    }
-    HANDLE self() const { return m_self; }
-    ThreadTools::NativeHandle handle() { return m_thread.native_handle(); }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    HANDLE m_self = nullptr;
-    bool m_started = false;
-    bool m_released = false;
-    std::thread m_thread;
-};
 
 }  // namespace
 #endif
@@ -145,12 +112,13 @@ TEST(ThreadToolsWin32, NamesAnotherThreadNotTheCaller)
     }
     onFreshThread([] {
         const std::wstring callerBefore = descriptionOf(GetCurrentThread());
-        ParkedThread other;
+        ThreadHandle self(nullptr, CloseHandle);
+        ParkedThread other([&] { self = currentThreadHandle(); });
         ThreadTools::NativeHandle handle = other.handle();
         EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::string("#CLI# UPDATE LOOP")));
-        EXPECT_EQ(descriptionOf(other.self()), L"#CLI# UPDATE LOOP");
+        EXPECT_EQ(descriptionOf(self.get()), L"#CLI# UPDATE LOOP");
         EXPECT_TRUE(ThreadTools::instance().setThreadName(handle, std::wstring(L"audio")));
-        EXPECT_EQ(descriptionOf(other.self()), L"audio");
+        EXPECT_EQ(descriptionOf(self.get()), L"audio");
         EXPECT_EQ(descriptionOf(GetCurrentThread()), callerBefore);
     });
 #endif
@@ -191,12 +159,13 @@ TEST(ThreadToolsWin32, SetThreadPriorityChangesTheGivenThreadOnly)
 #else
     onFreshThread([] {
         const int callerBefore = GetThreadPriority(GetCurrentThread());
-        ParkedThread other;
+        ThreadHandle self(nullptr, CloseHandle);
+        ParkedThread other([&] { self = currentThreadHandle(); });
         ThreadTools::NativeHandle handle = other.handle();
         ASSERT_TRUE(ThreadTools::instance().setThreadPriority(handle, 4));
-        EXPECT_EQ(GetThreadPriority(other.self()), THREAD_PRIORITY_LOWEST);
+        EXPECT_EQ(GetThreadPriority(self.get()), THREAD_PRIORITY_LOWEST);
         ASSERT_TRUE(ThreadTools::instance().setThreadPriority(handle, 1));
-        EXPECT_EQ(GetThreadPriority(other.self()), THREAD_PRIORITY_ABOVE_NORMAL);
+        EXPECT_EQ(GetThreadPriority(self.get()), THREAD_PRIORITY_ABOVE_NORMAL);
         EXPECT_EQ(GetThreadPriority(GetCurrentThread()), callerBefore);
     });
 #endif
