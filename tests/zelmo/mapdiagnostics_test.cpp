@@ -73,6 +73,14 @@ std::vector<Case> cases()
          replaced(mapXml({"S..#", "#x..#", "#..E"}, 4), "\n", "\r\n"),
          true,
          {at(r2, 2) + "warning: 'x' has no def; the game skips it"}},
+        {"a lone CR ends a row as LF does", replaced(kClean, "S..#\n", "S..#\r"), true, {}},
+        // The stray lead byte takes the next two bytes with it: the CR and LF in the file, but in
+        // the text the game parses the LF and the '<', so the broken def below is no tag to it.
+        {"a stray lead byte before a CR LF",
+         replaced(kClean, "<types>\n", "<types>\n\xEF\r\n<def id=\"x\" bad!=\"1\"/>\n"),
+         true,
+         {}},
+        {"nothing after a zero byte is read", kClean + std::string(1, '\0') + manyTags(1100), true, {}},
         {"row longer than the width",
          mapXml({"S..#", "#..##.", "#..E"}, 4),
          true,

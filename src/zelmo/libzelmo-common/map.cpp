@@ -63,16 +63,9 @@ std::map<wchar_t, TileType> readTileTypes(const TiXmlElement& types)
     return table;
 }
 
-bool parseSafely(TiXmlDocument& document, std::string text)
-{
-    // Keep the line breaks of the map text.
-    TiXmlBase::SetCondenseWhiteSpace(false);
-    return vek::cmn::parseXmlText(document, std::move(text), Map::kMaxTags);
-}
+}  // namespace
 
-// What TinyXML's own file loading does before it parses: the text ends at the first zero byte,
-// and CR LF and a lone CR both become LF.
-std::string normaliseLineBreaks(const std::string& bytes)
+std::string Map::xmlText(const std::string& bytes)
 {
     std::string text;
     text.reserve(bytes.size());
@@ -89,7 +82,12 @@ std::string normaliseLineBreaks(const std::string& bytes)
     return text;
 }
 
-}  // namespace
+bool Map::parseXml(TiXmlDocument& document, std::string text)
+{
+    // Keep the line breaks of the map text.
+    TiXmlBase::SetCondenseWhiteSpace(false);
+    return vek::cmn::parseXmlText(document, std::move(text), kMaxTags);
+}
 
 // Both loaders read the bytes themselves and hand TinyXML a checked, padded copy with the line
 // breaks normalised, so a map reads the same from a file and from a package: TinyXML's own
@@ -101,7 +99,7 @@ bool Map::loadFromFile(const std::string& path)
         return false;
     }
     TiXmlDocument document;
-    if (!parseSafely(document, normaliseLineBreaks(bytes))) {
+    if (!parseXml(document, xmlText(bytes))) {
         return false;
     }
     return readFromXml(document);
@@ -114,7 +112,7 @@ bool Map::loadFromMemory(const void* data, std::size_t size)
     }
     TiXmlDocument document;
     const std::string bytes = size > 0 ? std::string(static_cast<const char*>(data), size) : std::string();
-    if (!parseSafely(document, normaliseLineBreaks(bytes))) {
+    if (!parseXml(document, xmlText(bytes))) {
         return false;
     }
     return readFromXml(document);

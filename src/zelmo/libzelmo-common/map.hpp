@@ -49,6 +49,12 @@ public:
 
     bool loadFromFile(const std::string& path);
     bool loadFromMemory(const void* data, std::size_t size);
+    // The text the loaders parse from a file's bytes: up to the first zero byte, with CR LF and
+    // a lone CR written as LF, as TinyXML's own file loading reads it. Lines and columns are
+    // those of the file.
+    static std::string xmlText(const std::string& bytes);
+    // Parses text from xmlText() as the loaders do; false when refused or not well-formed.
+    static bool parseXml(TiXmlDocument& document, std::string text);
     bool readFromXml(const TiXmlDocument& document);
     // Writes the route directions into the tiles; false when the search gave up (see RouteSearch).
     bool computeRoute();

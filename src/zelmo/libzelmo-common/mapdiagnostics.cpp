@@ -46,7 +46,7 @@ std::string tile(sf::Vector2u t)
 // character without one, but nobody means them as tiles.
 bool isLayout(wchar_t c)
 {
-    return c == L' ' || c == L'\t' || c == L'\r';
+    return c == L' ' || c == L'\t';
 }
 
 }  // namespace
@@ -65,11 +65,15 @@ bool MapDiagnostics::check(const std::string& bytes)
     m_map = std::make_unique<Map>();
     m_accepted = m_map->loadFromMemory(bytes.data(), bytes.size());
 
-    const vek::cmn::XmlSource source(bytes);
+    // The text the loader parses, so that every finding is about what the game reads: TinyXML
+    // steps over a multi-byte sequence whole, so a line break written otherwise can move where
+    // it sees the next tag.
+    const std::string text = Map::xmlText(bytes);
+    const vek::cmn::XmlSource source(text);
     if (bytes.size() > Map::kMaxFileBytes) {
         refuse({}, "the file has " + std::to_string(bytes.size()) + " bytes; a map file may have at most " +
                        std::to_string(Map::kMaxFileBytes));
-    } else if (!vek::cmn::startTagsWithin(bytes, Map::kMaxTags)) {
+    } else if (!vek::cmn::startTagsWithin(text, Map::kMaxTags)) {
         refuse(source.placeAt(source.startTag(Map::kMaxTags + 1)),
                "more than " + std::to_string(Map::kMaxTags) + " tags; a map file may have at most " +
                    std::to_string(Map::kMaxTags));
@@ -77,8 +81,7 @@ bool MapDiagnostics::check(const std::string& bytes)
         TiXmlDocument document;
         // One column per tab, as for every other character.
         document.SetTabSize(1);
-        TiXmlBase::SetCondenseWhiteSpace(false);
-        vek::cmn::parseXmlText(document, bytes, Map::kMaxTags);
+        Map::parseXml(document, text);
         if (document.Error()) {
             refuse({document.ErrorRow(), document.ErrorCol()},
                    std::string("XML error: ") + document.ErrorDesc());
