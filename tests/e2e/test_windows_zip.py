@@ -6,6 +6,7 @@ import glob
 import os
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import unittest
@@ -56,6 +57,19 @@ class WindowsZip(unittest.TestCase):
             self.assertIn(wanted, names)
         self.assertEqual([n for n in names if n.lower().endswith(".dll")], [], "linked statically")
 
+    def test_graphics_hints_exported(self):
+        # Drivers of systems with two graphics adapters look these names up in the program's
+        # export table.
+        with tempfile.TemporaryDirectory() as folder, zipfile.ZipFile(ARGS.zip) as archive:
+            exe = next(n for n in archive.namelist() if n.endswith("/zelmo.exe"))
+            path = archive.extract(exe, folder)
+            headers = subprocess.run([ARGS.objdump, "-p", path], capture_output=True, text=True, check=True).stdout
+        exports = headers.split("[Ordinal/Name Pointer] Table", 1)
+        self.assertEqual(len(exports), 2, "zelmo.exe has no export table")
+        names = {line.split()[-1] for line in exports[1].splitlines() if line.strip().startswith("[")}
+        for wanted in ("NvOptimusEnablement", "AmdPowerXpressRequestHighPerformance"):
+            self.assertIn(wanted, names)
+
     def test_play_and_close(self):
         game = ZipGame(ARGS.zip, ARGS.runner)
         self.addCleanup(game.cleanup)
@@ -86,5 +100,6 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--zip", required=True)
     parser.add_argument("--runner", required=True, help="runs a Windows program: scripts/wine-run.sh")
+    parser.add_argument("--objdump", required=True, help="the MinGW objdump, which reads the program's headers")
     ARGS, rest = parser.parse_known_args(sys.argv[1:])
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
