@@ -116,6 +116,12 @@ apt_opts=(-o Dir::Etc::SourceList=/dev/null -o "Dir::Etc::SourceParts=$apt_dir/p
     -o Dir::State::status=/dev/null -o APT::Sandbox::User=root)
 apt-get "${apt_opts[@]}" -qq update >"$apt_dir/update.log" 2>&1 ||
     fail "apt-get update of the source lists failed (see $apt_dir/update.log)"
+# apt-get update ends well, with warnings only, when the archive cannot be reached: without an
+# index of this release (a fresh one or one kept from an earlier run) nothing can be fetched.
+apt-get "${apt_opts[@]}" indextargets --format '$(RELEASE)' 'Identifier: Sources' |
+    grep -x "$release" >/dev/null ||
+    fail "cannot download the $release Sources index: $(grep -m 1 '^[WE]: ' "$apt_dir/update.log" ||
+        echo "see $apt_dir/update.log")"
 
 # Writes, for every source package named and for both releases, the newest version in that
 # release (its -updates and -security suites included) as "REC name release version directory
@@ -367,6 +373,11 @@ fi
 
 # --- The game ------------------------------------------------------------------------------
 builddir=build-windows
+version=$(sed -n 's/^project(Zelmo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip_name=zelmo-$version-windows-x86_64
+zip=$builddir/$zip_name.zip
+# A zip of an earlier run would look like this run's should this one fail.
+rm -f "$zip"
 tests=OFF
 [ "$mode" = tests ] && tests=ON
 # A build folder configured against other libraries starts afresh: its cache names their files.
@@ -381,19 +392,18 @@ cmake "${fresh[@]}" -S . -B "$builddir" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file"
     fail "configuring $builddir failed"
 cmake --build "$builddir" -j"$jobs" || fail "building the game for Windows failed"
 
-version=$(sed -n 's/^project(Zelmo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-zip_name=zelmo-$version-windows-x86_64
-zip=$builddir/$zip_name.zip
 stage=$builddir/package/$zip_name
-rm -rf "$builddir/package" "$zip"
+rm -rf "$builddir/package"
 mkdir -p "$stage/logs"
 cp "$builddir/zelmo.exe" "$builddir/zelmo.dat" "$stage/" &&
     cp assets/zelmo/Font-Face-B.LICENSE.txt "$stage/" &&
     sed 's/$/\r/' cmake/windows-readme.txt >"$stage/README.txt" ||
     fail "cannot stage the zip's files in $stage"
 # The logger writes into logs/; an empty folder in a zip needs an entry of its own.
-(cd "$builddir/package" && zip -q -r -X "../$zip_name.zip.part" "$zip_name") ||
+(cd "$builddir/package" && zip -q -r -X "../$zip_name.zip.part" "$zip_name") || {
+    rm -f "$zip.part"
     fail "cannot write $zip"
+}
 mv "$zip.part" "$zip"
 rm -rf "$builddir/package"
 echo "$zip"
