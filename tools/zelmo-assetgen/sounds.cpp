@@ -256,9 +256,11 @@ std::vector<double> gameOver()
 std::vector<SoundEffect> makeSounds()
 {
     return {
-        {"click.ogg", finish(click())},   {"laser.ogg", finish(laser())}, {"chain.ogg", finish(chain())},
-        {"slow.ogg", finish(slow())},     {"splash.ogg", finish(splash())}, {"kill.ogg", finish(kill())},
-        {"wave.ogg", finish(wave())},     {"life.ogg", finish(life())}, {"gameover.ogg", finish(gameOver())},
+        {"click.ogg", finish(click())},       {"laser.ogg", finish(laser())},
+        {"chain.ogg", finish(chain())},       {"slow.ogg", finish(slow())},
+        {"splash.ogg", finish(splash())},     {"kill.ogg", finish(kill())},
+        {"wave.ogg", finish(wave())},         {"life.ogg", finish(life())},
+        {"gameover.ogg", finish(gameOver())},
     };
 }
 

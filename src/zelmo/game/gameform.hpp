@@ -12,6 +12,7 @@
 #include "vek/gui/tform.hpp"
 #include "zelmo/game/customtextview.hpp"
 #include "zelmo/game/dynamicbutton.hpp"
+#include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/sidepanel.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 
@@ -78,6 +79,11 @@ public:
     bool onUpgradeButton(int);
     bool onSellButton(int);
 
+    // The sounds the screen plays: the click of its buttons and the sounds of the game's events,
+    // started after the frame's input with the game lock released. Not owned; it outlives the
+    // screen. Without it (tests, tools) the screen is silent.
+    void setSounds(GameSounds* sounds);
+
     // Read-only views of the screen's state. Take gameMutex() while the update thread runs.
     std::mutex& gameMutex() { return m_gameMutex; }
     const zelmo::cmn::Game& game() const { return m_game; }
@@ -100,6 +106,8 @@ public:
 
 private:
     void updateLoop();
+    // Plays what the game noted since the last frame (main thread, game lock not held).
+    void playGameSounds();
     // A new game on the resource manager's map; without one the screen stays up and says so.
     void newGame();
 
@@ -163,6 +171,8 @@ private:
     // Shown in the map area when no map could be had.
     vek::gui::CLabel m_missingMapLabel;
     vek::cmn::LogChannel m_log;
+    GameSounds* m_sounds = nullptr;
+    std::string m_clickSound;  // given to every button of the screen; empty plays nothing
     std::atomic<std::uint64_t> m_ticksRun{0};
     std::atomic<std::uint64_t> m_stepsRun{0};
     int m_framesBegun = 0;

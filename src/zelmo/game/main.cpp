@@ -3,6 +3,8 @@
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sferrorlog.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -10,6 +12,7 @@
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -66,10 +69,11 @@ void reportFatal(const std::wstring& message)
 
 // The game itself, from the GUI root to the end of the frame loop; the screen and the root are
 // gone when this returns.
-void runGame(sf::RenderWindow& window)
+void runGame(sf::RenderWindow& window, GameSounds& sounds)
 {
     vek::gui::CEngineGUI gui(&window);
     GameForm screen(&gui);
+    screen.setSounds(&sounds);
     gui.addForm("GAME", &screen);
     gui.run("GAME");
 }
@@ -92,6 +96,8 @@ int main(int argc, char** argv)
     // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
     // reverse order: the window, then the resources, then the logger.
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+    // SFML's complaints go to the log, beside the lines they explain.
+    vek::cmn::SfErrorLog sfmlErrors;
     // The package's pictures already need the display.
     const std::string noDisplay = vek::wrp::displayProblem();
     if (!noDisplay.empty()) {
@@ -102,6 +108,7 @@ int main(int argc, char** argv)
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
+    resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
     resources->loadPackage(kPackage);
 
     sf::RenderWindow window(
@@ -127,9 +134,12 @@ int main(int argc, char** argv)
     vek::gui::GuiDefaults::characterSize() = kTextSize;
     vek::gui::GuiDefaults::color() = sf::Color(0, 0, 0, 255);
 
+    GameSounds sounds;
+    sounds.load();
+
     int status = 0;
     try {
-        runGame(window);
+        runGame(window, sounds);
     } catch (const std::exception& error) {
         reportFatal(L"Nieoczekiwany błąd: " + vek::cmn::toWide(error.what()));
         status = 1;

@@ -77,9 +77,8 @@ TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
     const zelmo::test::TempDir other("zelmo-assetgen");
     ASSERT_EQ(runGenerator(shellArg(other.path().string())), 0);
-    for (const char* name :
-         {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png", "zelmo_icon_256.png",
-          "sounds/laser.ogg", "sounds/gameover.ogg"}) {
+    for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png",
+                             "zelmo_icon_256.png", "sounds/laser.ogg", "sounds/gameover.ogg"}) {
         SCOPED_TRACE(name);
         const std::string first = zelmo::test::readFile(dir() + "/" + name);
         ASSERT_FALSE(first.empty());
