@@ -49,12 +49,16 @@ const char* const kIconPath = "zelmo/zelmo_icon.png";
 constexpr unsigned kTextSize = 14;
 
 const char* const kHelpText =
-    "usage: zelmo [--help] [--version]\n"
+    "usage: zelmo [--mute] [--help] [--version]\n"
     "\n"
     "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
     "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
     "${XDG_STATE_HOME:-~/.local/state}/zelmo.\n"
     "\n"
+    "Sound: every button clicks, and the game sounds its shots, kills, waves, lives lost and its\n"
+    "end. M or the speaker button under the info box mutes and unmutes it.\n"
+    "\n"
+    "  --mute     start muted\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -83,7 +87,7 @@ void runGame(sf::RenderWindow& window, GameSounds& sounds)
 int main(int argc, char** argv)
 {
     // Answered before anything starts: no window, no log file.
-    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {});
+    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}});
     if (!options.parse(argc, argv)) {
         return options.exitStatus();
     }
@@ -136,6 +140,7 @@ int main(int argc, char** argv)
 
     GameSounds sounds;
     sounds.load();
+    sounds.setMuted(options.has("mute"));
 
     int status = 0;
     try {
