@@ -76,7 +76,9 @@ void reportFatal(const std::wstring& message)
 void runGame(sf::RenderWindow& window, GameSounds& sounds)
 {
     vek::gui::CEngineGUI gui(&window);
-    GameForm screen(&gui);
+    GameForm::Seams seams;
+    seams.profilePath = zelmo::cmn::Profile::kFileName;
+    GameForm screen(&gui, seams);
     screen.setSounds(&sounds);
     gui.addForm("GAME", &screen);
     gui.run("GAME");
