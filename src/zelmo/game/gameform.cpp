@@ -88,6 +88,7 @@ void GameForm::onShow()
     }
     m_controlStrip.onShow();
     applyPauseToButtons();
+    restoreMute();
 }
 
 void GameForm::newGame()
@@ -150,35 +151,6 @@ void GameForm::onFrameBegin()
     updateMouse(m_mouse);
     m_controlStrip.updateMouse(m_mouse);
     playGameSounds();
-}
-
-void GameForm::setSounds(GameSounds* sounds)
-{
-    std::lock_guard<std::mutex> lock(m_gameMutex);
-    m_sounds = sounds;
-    m_clickSound = sounds ? sounds->clickSound() : std::string();
-    for (const std::shared_ptr<vek::gui::CButton>& button :
-         {m_waveButton, m_speedButton, m_sellButton, m_upgradeButton}) {
-        button->setClickSound(m_clickSound);
-    }
-    for (DynamicButton& entry : m_shopButtons) {
-        entry.button()->setClickSound(m_clickSound);
-    }
-}
-
-void GameForm::playGameSounds()
-{
-    if (!m_sounds) {
-        return;
-    }
-    // Taken out under the lock, played after it: a sound never starts under the game lock.
-    zelmo::cmn::GameEvents events;
-    {
-        std::lock_guard<std::mutex> lock(m_gameMutex);
-        events = m_game.events();
-        m_game.events().clear();
-    }
-    m_sounds->play(events);
 }
 
 void GameForm::onHide()
