@@ -31,7 +31,12 @@ void GameForm::setSounds(GameSounds* sounds)
         m_muteButton->clickEvent->push_back(vek::gui::ClickHandler(this, &GameForm::onMuteButton, 0));
         m_controlStrip.add(m_muteButton, ControlStrip::kLeft + ControlStrip::kWidth - left);
     }
-    applyMuteToButton();
+    // Given after the screen was shown, the profile's mute applies now.
+    if (m_profileLoaded) {
+        restoreMute();
+    } else {
+        applyMuteToButton();
+    }
 }
 
 void GameForm::playGameSounds()

@@ -37,16 +37,19 @@ void GameSounds::load()
     m_clickSound = kClickSound;
 }
 
-void GameSounds::play(const zelmo::cmn::GameEvents& events)
+int GameSounds::play(const zelmo::cmn::GameEvents& events)
 {
     if (m_muted || m_paused) {
-        return;
+        return 0;
     }
+    int started = 0;
     for (const Sound& sound : kSounds) {
-        if (events.count(sound.event) > 0) {
-            m_player.play(soundId(sound.event));
+        if (events.count(sound.event) > 0 && m_player.play(soundId(sound.event)) >= 0) {
+            ++started;
         }
     }
+    m_started += static_cast<std::uint64_t>(started);
+    return started;
 }
 
 void GameSounds::setMuted(bool muted)

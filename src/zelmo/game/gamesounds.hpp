@@ -8,6 +8,7 @@
 #include "zelmo/libzelmo-common/gameevents.hpp"
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 // Which of the game's events sound, and how: the sounds are decoded once at start-up and
@@ -47,8 +48,10 @@ public:
     // The click sound for the screen's buttons; empty (no click) without a device.
     const std::string& clickSound() const { return m_clickSound; }
 
-    // Starts the sound of every event that happened, each at most once.
-    void play(const zelmo::cmn::GameEvents& events);
+    // Starts the sound of every event that happened, each at most once; the number started.
+    int play(const zelmo::cmn::GameEvents& events);
+    // Sounds started so far.
+    std::uint64_t startedCount() const { return m_started; }
 
     void setMuted(bool muted);
     bool isMuted() const { return m_muted; }
@@ -67,4 +70,5 @@ private:
     std::string m_clickSound;
     bool m_muted = false;
     bool m_paused = false;
+    std::uint64_t m_started = 0;
 };
