@@ -23,6 +23,8 @@ AUDIBLE = 0.01
 # Beside the route's first stretch, in the reach of a laser tower.
 TOWER_TILE = (3, 1)
 NO_DEVICE = "No audio device"
+# The speaker button: the right half of the strip at the sidebar's foot.
+SPEAKER_BUTTON = (1171, 734, 105, 30)
 ARGS = None
 
 
@@ -87,9 +89,9 @@ class Mix:
 
 
 class SoundTest(unittest.TestCase):
-    def start(self, args=(), driver="wave", wave_file=None):
+    def start(self, args=(), driver="wave", wave_file=None, profile=None):
         """Starts the game with its mix going to a wave file; returns the game, its window and
-        the mix."""
+        the mix. profile: a profile.xml to put into the game's folder first."""
         folder = tempfile.mkdtemp(prefix="zelmo-sound-")
         self.addCleanup(shutil.rmtree, folder, True)
         wave = wave_file or os.path.join(folder, "mix.wav")
@@ -98,6 +100,8 @@ class SoundTest(unittest.TestCase):
             f.write("[general]\nfrequency = %d\n[wave]\nfile = %s\n" % (RATE, wave))
         game = z.Game(ARGS.zelmo, ARGS.build_dir, args=args, env={"ALSOFT_DRIVERS": driver, "ALSOFT_CONF": conf})
         self.addCleanup(game.cleanup)
+        if profile:
+            shutil.copy(profile, os.path.join(game.workdir, "profile.xml"))
         game.start()
         window = game.find_window()
         self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
@@ -165,6 +169,32 @@ class WaveFile(SoundTest):
         self.assertEqual(self.play_a_wave(game, window, mix), 0)
         self.close(game, window)
         self.assertIn("New wave: hp: 55", game.stdout)
+
+    def test_m_mutes_the_playing_game_and_the_next_run_starts_muted(self):
+        game, window, mix = self.start()
+        self.assertGreater(self.play_a_wave(game, window, mix), 20)
+        map_before = z.area(window, (0, 0, 1056, 720))
+        z.key_down("m")
+        z.key_up("m")
+        self.assertTrue(z.wait_until(lambda: z.looks_sunken(window, SPEAKER_BUTTON)), "the speaker button shows no mute")
+        muted = mix.position()
+        self.assertTrue(z.wait_until(lambda: mix.position() > muted + 3 * RATE, timeout=15))
+        # A moment for the mix to take the stop, then silence while the wave goes on.
+        self.assertEqual(mix.audible_blocks(muted + RATE // 5, muted + 3 * RATE), 0)
+        self.assertNotEqual(z.area(window, (0, 0, 1056, 720)), map_before, "the game went on")
+        self.close(game, window)
+        kept = os.path.join(tempfile.mkdtemp(prefix="zelmo-sound-"), "profile.xml")
+        self.addCleanup(shutil.rmtree, os.path.dirname(kept), True)
+        shutil.copy(os.path.join(game.workdir, "profile.xml"), kept)
+        with open(kept) as f:
+            self.assertIn('muted="1"', f.read())
+
+        game, window, mix = self.start(profile=kept)
+        self.assertTrue(z.looks_sunken(window, SPEAKER_BUTTON))
+        heard, _ = self.click_and_hear(window, mix, z.SPEED_BUTTON)
+        self.assertEqual(heard, 0.0)
+        self.assertEqual(self.play_a_wave(game, window, mix), 0)
+        self.close(game, window)
 
 
 class NoDevice(SoundTest):
