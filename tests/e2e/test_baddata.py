@@ -59,6 +59,7 @@ INVALID_META = "[ERROR, ResManager] Invalid package meta"
 # thread's own line once.
 DESTROYED = "[INFO, ResManager] Resource Manager destroyed!"
 LAST_LINE = "Logging thread finished."
+PROFILE = "profile.xml"
 LOGGING_STARTED = "Logging started."
 
 CRASH_SIGNS = ("terminate called", "Aborted", "core dumped", "Assertion failed", "Sanitizer", "runtime error:")
@@ -179,6 +180,11 @@ class BadData(unittest.TestCase):
             for name in names
             if os.path.relpath(folder, game.workdir).split(os.sep)[0] != "logs"
         )
+        # A game that reached a wave keeps the player's record, and nothing else.
+        if PROFILE in left and PROFILE not in before:
+            left.remove(PROFILE)
+            with open(os.path.join(game.workdir, PROFILE)) as f:
+                self.assertRegex(f.read(), r'^<profile best_wave="[0-9]+" games="[0-9]+" />\n$')
         self.assertEqual(left, sorted(before), "files in the game's directory")
         for name, expected in before.items():
             with open(os.path.join(game.workdir, name), "rb") as f:

@@ -14,8 +14,8 @@
 namespace {
 
 const sf::Color kBackground(119, 119, 119, 255);
-// The pause button takes the left half of the control strip; the right half stays free for
-// one more button of the same width.
+// The pause button takes the left half of the control strip, 106 wide; the right half, 105
+// wide from x 1171, stays free for one more button.
 constexpr float kPauseButtonWidth = (ControlStrip::kWidth - ControlStrip::kSpacing + 1) / 2;
 
 }  // namespace
