@@ -234,12 +234,17 @@ TEST_F(LongGameScreen, StatusRowStaysInTheMapUpToWave100)
         } else {
             EXPECT_LT(m_form->levelLabel().getPosition().x, screenlayout::kLevelX);
         }
-        // Right of the map only the sidebar's frame shows, and the label's ink ends in the map.
+        // Right of the map only the sidebar's frame shows (and the control strip at its foot,
+        // whose buttons have captions of their own), and the label's ink ends in the map.
         const sf::IntRect underSidebar(static_cast<int>(screenlayout::kSidebarLeft), statusRow.top,
                                        static_cast<int>(screenlayout::kSidebarWidth), statusRow.height);
+        const sf::FloatRect strip = ControlStrip::rect();
         int strayInk = 0;
         for (int y = underSidebar.top; y < underSidebar.top + underSidebar.height; ++y) {
             for (int x = underSidebar.left; x < underSidebar.left + underSidebar.width; ++x) {
+                if (strip.contains(static_cast<float>(x), static_cast<float>(y))) {
+                    continue;
+                }
                 strayInk += isInk(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
             }
         }

@@ -69,7 +69,8 @@ const char* const kHelpText =
 // it: the program ends right after, and the logger drops the echo of lines still queued then.
 void reportFatal(const std::wstring& message)
 {
-    std::cerr << "zelmo: " << vek::cmn::toUtf8(message) << std::endl;
+    // One write, so that the logging thread's echo of earlier lines cannot split it.
+    std::cerr << ("zelmo: " + vek::cmn::toUtf8(message) + "\n") << std::flush;
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr(vek::core::acquire)->setConsoleEcho(false);
     vek::cmn::LogChannel(L"Zelmo").error(message);
 }
