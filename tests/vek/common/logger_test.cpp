@@ -350,18 +350,18 @@ TEST(ThreadedLogger, MissingDirectoryFallsBackToTheConsole)
         ASSERT_TRUE(console.waitFor(": second"));
         EXPECT_FALSE(settings->fileLogging());
     }
-    // The designed line stays as it is; the system's reason follows on a line of its own.
+    // The failure line stays as it is; the system's reason follows on a line of its own.
     const std::string reason = "Log file " + missing + "/" + LogCapture::stem() +
                                ".log: " + std::generic_category().message(ENOENT) + ".";
     ASSERT_TRUE(console.waitFor(reason));
     const std::vector<std::string> echoed = console.lines();
-    const auto designed = std::find_if(echoed.begin(), echoed.end(), [&](const std::string& l) {
+    const auto failed = std::find_if(echoed.begin(), echoed.end(), [&](const std::string& l) {
         return l.find(failure) != std::string::npos;
     });
-    ASSERT_NE(designed, echoed.end());
-    ASSERT_NE(designed + 1, echoed.end());
-    EXPECT_EQ(designed[1].rfind("THR ", 0), 0u) << designed[1];
-    EXPECT_EQ(designed[1].substr(designed[1].find(": ") + 2), reason);
+    ASSERT_NE(failed, echoed.end());
+    ASSERT_NE(failed + 1, echoed.end());
+    EXPECT_EQ(failed[1].rfind("THR ", 0), 0u) << failed[1];
+    EXPECT_EQ(failed[1].substr(failed[1].find(": ") + 2), reason);
     EXPECT_EQ(console.count("Failed to open file"), 1) << "the failure is reported once, not per line";
     EXPECT_EQ(console.count(": first"), 1) << "the line that hit the failure still reaches the console";
     EXPECT_FALSE(std::filesystem::exists(missing)) << "the directory is not created";

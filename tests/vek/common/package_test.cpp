@@ -324,7 +324,7 @@ TEST_F(Package, DamagedMembersAreSkippedWithAWarning)
                                                                      {"b.png", 5, 5, crcOf("b.png")},
                                                                      {"meta.xml", 10, 3, crcOf("xyz")}},
                                                                     "a.pngb.pngxyZ"));
-    // The designed line for a member stays as it is, the reason follows on a line of its own; a
+    // The failure line for a member stays as it is, the reason follows on a line of its own; a
     // meta.xml failing its check counts as absent, and says so.
     EXPECT_EQ(load("p.dat"),
               (std::vector<std::string>{
