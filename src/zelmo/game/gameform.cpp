@@ -96,8 +96,13 @@ void GameForm::newGame()
     m_gameRecorded = false;
     m_newRecord = false;
     if (m_game.newGame()) {
+        m_missingMapLogged = false;
         return;
     }
+    if (m_missingMapLogged) {
+        return;
+    }
+    m_missingMapLogged = true;
     m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
 }
 

@@ -228,6 +228,8 @@ private:
     bool m_runUpdateThread;
     // Shown in the map area when no map could be had.
     vek::gui::CLabel m_missingMapLabel;
+    // The missing map is logged once, not at every new game that finds none (game lock held).
+    bool m_missingMapLogged = false;
     vek::cmn::LogChannel m_log;
     GameSounds* m_sounds = nullptr;
     std::string m_clickSound;  // given to every button of the screen; empty plays nothing

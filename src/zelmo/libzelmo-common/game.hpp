@@ -82,6 +82,8 @@ public:
 
 private:
     void makeIcons();
+    // Says once, in the log, why the map is drawn without its pictures.
+    void reportBareMap() const;
 
     vek::core::CheckedPtr<Map> m_map;
     std::vector<std::shared_ptr<EnemyWave>> m_waves;
@@ -92,6 +94,8 @@ private:
     WaveGenerator m_waveGenerator;
     bool m_started = false;
     GameEvents m_events;
+    // Set by the first draw of a map without pictures; drawing runs under the game lock.
+    mutable bool m_bareMapReported = false;
 };
 
 template <typename F>
