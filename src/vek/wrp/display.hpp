@@ -18,4 +18,8 @@ std::string displayProblem();
 // Windows, whose window titles are wide text.
 void setLegacyWindowTitle(sf::WindowHandle window, const std::string& utf8Title);
 
+// Frames a second that the display showing the window refreshes at; 0 when that cannot be told
+// (on X without the RandR extension, for instance). On X the screen of DISPLAY is asked.
+int displayRefreshRate(sf::WindowHandle window);
+
 }  // namespace vek::wrp
