@@ -20,20 +20,11 @@ void GlyphBatch::clear()
     m_textCount = 0;
 }
 
-bool GlyphBatch::isPlain(const sf::Text& text)
+bool GlyphBatch::isPlainStyle(const sf::Text& text)
 {
-    if (text.getFont() == nullptr || text.getStyle() != sf::Text::Regular ||
-        text.getOutlineThickness() != 0 || text.getLetterSpacing() != 1 || text.getLineSpacing() != 1 ||
-        text.getOrigin() != sf::Vector2f() || text.getRotation() != 0 ||
-        text.getScale() != sf::Vector2f(1, 1)) {
-        return false;
-    }
-    for (const sf::Uint32 c : text.getString()) {
-        if (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r') {
-            return false;
-        }
-    }
-    return true;
+    return text.getStyle() == sf::Text::Regular && text.getOutlineThickness() == 0 &&
+           text.getLetterSpacing() == 1 && text.getLineSpacing() == 1 && text.getOrigin() == sf::Vector2f() &&
+           text.getRotation() == 0 && text.getScale() == sf::Vector2f(1, 1);
 }
 
 void GlyphBatch::add(const sf::Text& text)
@@ -41,7 +32,19 @@ void GlyphBatch::add(const sf::Text& text)
     if (text.getFont() == nullptr || text.getString().isEmpty()) {
         return;
     }
-    if (!isPlain(text)) {
+    // Spaces, tabs and line breaks only move the pen: in a plain text they draw nothing, and
+    // the batch lays out only texts without them.
+    bool blank = true;
+    bool laidOutHere = isPlainStyle(text);
+    for (const sf::Uint32 c : text.getString()) {
+        const bool moves = c == U' ' || c == U'\t' || c == U'\n';
+        blank = blank && moves;
+        laidOutHere = laidOutHere && !moves && c != U'\r';
+    }
+    if (blank && isPlainStyle(text)) {
+        return;
+    }
+    if (!laidOutHere) {
         if (m_textCount == m_texts.size()) {
             m_texts.push_back(text);
         } else {

@@ -18,10 +18,11 @@ class GlyphBatch
 {
 public:
     void clear();
-    // Adds the text as drawn with the default render states. A text that sf::Text lays out in a
-    // way not repeated here (whitespace or carriage returns inside it, a style, an outline,
-    // spacing factors, an origin, rotation or scale) is kept as a copy and drawn by itself, in
-    // its turn.
+    // Adds the text as drawn with the default render states. A plain text of spaces, tabs and
+    // line breaks alone draws nothing and adds nothing. A text that sf::Text lays out in a way
+    // not repeated here (whitespace or carriage returns among its letters, a style, an outline,
+    // spacing factors, an origin, rotation or scale) is kept as a copy and drawn by itself, in its
+    // turn.
     void add(const sf::Text& text);
     void draw(sf::RenderTarget& target) const;
 
@@ -40,7 +41,8 @@ private:
         bool isText = false;
     };
 
-    static bool isPlain(const sf::Text& text);
+    // Drawn with no style, outline, spacing factors, origin, rotation or scale.
+    static bool isPlainStyle(const sf::Text& text);
 
     std::vector<sf::Vertex> m_vertices;
     std::vector<Run> m_runs;

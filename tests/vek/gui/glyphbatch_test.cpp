@@ -107,6 +107,12 @@ TEST(GlyphBatch, DrawsWhatTheTextsDrawPixelForPixel)
           {L"Cena:", 18, gold, {150, 60}}},
          3},
         {"text kept as it is: spaces inside", {{L"lvl 12", 10, sf::Color::White, {20.5f, 80.25f}}}, 1},
+        {"blanks between words draw nothing and keep one draw",
+         {{L"Cel", 14, gold, {4, 4}},
+          {L" ", 14, gold, {40, 4}},
+          {L"\n", 14, gold, {44, 4}},
+          {L"gry", 14, gold, {50, 4}}},
+         1},
         {"off whole pixels", {{L"ŁÓDŹ", 14, sf::Color::White, {33.4f, 90.6f}}}, 1},
     };
     for (const auto& c : cases) {
@@ -166,6 +172,7 @@ TEST(GlyphBatch, ClearEmptiesItAndTextsWithoutGlyphsAddNothing)
     GlyphBatch batch;
     batch.add(sf::Text(L"", testFont(), 14));
     batch.add(sf::Text());
+    batch.add(sf::Text(L" \t\n", testFont(), 14));
     EXPECT_TRUE(batch.empty());
     batch.add(sf::Text(L"Zelmo", testFont(), 14));
     batch.add(sf::Text(L"a b", testFont(), 14));
