@@ -33,9 +33,6 @@ public:
     // Runs the due ticks. The lock is released while the callback runs, so the callback may
     // call restart() or setCallback().
     void update();
-    // Microseconds until the next tick falls due; 0 when one is due now. A polling owner sleeps
-    // this long instead of waking to find nothing due.
-    std::int64_t microsToNextTick();
 
 private:
     void logLine(const std::wstring& text);

@@ -10,13 +10,11 @@
 
 #include <SFML/System/Sleep.hpp>
 
-#include <algorithm>
 #include <chrono>
 
 namespace {
 
 const sf::Color kBackground(119, 119, 119, 255);
-constexpr std::int64_t kMicrosPerTick = 1000000 / GameForm::kTicksPerSecond;
 
 }  // namespace
 
@@ -96,10 +94,7 @@ void GameForm::updateLoop()
     tools.setCurrentThreadPriority(vek::wrp::ThreadTools::kAboveNormal);
     while (!m_stopUpdate.load()) {
         m_tickTimer.update();
-        // Asleep until the next tick falls due rather than waking every millisecond to find
-        // nothing to do; never longer than a tick, so a stop request is seen soon.
-        const std::int64_t wait = std::min<std::int64_t>(m_tickTimer.microsToNextTick(), kMicrosPerTick);
-        std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 

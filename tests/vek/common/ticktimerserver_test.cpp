@@ -195,34 +195,3 @@ TEST_F(ThreadedTickTimer, RateMustBePositive)
         }
     }
 }
-
-// The wait to the next tick agrees with update(): asleep that long, the owner wakes to one due
-// tick, never to none.
-TEST_F(ThreadedTickTimer, TheWaitToTheNextTickEndsWhenUpdateRunsIt)
-{
-    TickTimerServer timer(60, clock());
-    Recorder recorder;
-    timer.setCallback(&recorder, &Recorder::onTick);
-    timer.restart();
-    const struct
-    {
-        const char* name;
-        std::int64_t advance;
-        std::int64_t wait;
-        std::vector<std::uint64_t> ticks;
-    } steps[] = {
-        {"just started: a sixtieth of a second, rounded up", 0, 16667, {}},
-        {"a microsecond short", 16666, 1, {}},
-        {"due now", 1, 0, {1}},
-        {"after the tick ran", 0, 16667, {}},
-        {"two behind", 40000, 0, {2, 3}},
-        {"the fourth is due at 66 667", 0, 10000, {}},
-    };
-    for (const auto& s : steps) {
-        SCOPED_TRACE(s.name);
-        m_now += s.advance;
-        EXPECT_EQ(timer.microsToNextTick(), s.wait);
-        timer.update();
-        EXPECT_EQ(recorder.take(), s.ticks);
-    }
-}
