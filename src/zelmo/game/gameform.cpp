@@ -82,8 +82,13 @@ void GameForm::onShow()
 void GameForm::newGame()
 {
     if (m_mapSeam ? m_game.newGame(m_mapSeam) : m_game.newGame()) {
+        m_missingMapLogged = false;
         return;
     }
+    if (m_missingMapLogged) {
+        return;
+    }
+    m_missingMapLogged = true;
     m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
 }
 

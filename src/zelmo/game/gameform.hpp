@@ -197,6 +197,8 @@ private:
     vek::cmn::FramePacer m_pacer;
     // Shown in the map area when no map could be had.
     vek::gui::CLabel m_missingMapLabel;
+    // The missing map is logged once, not at every new game that finds none (game lock held).
+    bool m_missingMapLogged = false;
     vek::cmn::LogChannel m_log;
     std::atomic<std::uint64_t> m_ticksRun{0};
     std::atomic<std::uint64_t> m_stepsRun{0};
