@@ -7,6 +7,7 @@
 #   share/zelmo/zelmo.dat          its data package
 #   share/man/man6/zelmo.6.gz, share/man/man1/<tool>.1.gz
 #   share/doc/zelmo                README.md, NEWS.md, changelog.gz, copyright
+#   share/lintian/overrides/zelmo  the lintian finding that the layout above means to have
 #   share/applications, icons/hicolor, metainfo
 # This is the layout of a Linux desktop (a launcher script, freedesktop files, a .deb); a Windows
 # build is packed another way.
@@ -100,6 +101,10 @@ if(NOT ZELMO_FONT_COPYRIGHT MATCHES "^Copyright: .*\nLicense: ")
 endif()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELMO_FONT_LICENSE_FILE})
 configure_file(${ZELMO_PACKAGING_DIR}/copyright.in ${ZELMO_STAGED_DIR}/copyright @ONLY)
+
+# The one lintian finding that is meant: a game's package with tools in bin/.
+install(FILES ${ZELMO_PACKAGING_DIR}/zelmo.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME zelmo)
 
 zelmo_stage_gzip(${ZELMO_STAGED_DIR}/changelog ${ZELMO_STAGED_DIR}/changelog.gz)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NEWS.md ${ZELMO_STAGED_DIR}/copyright

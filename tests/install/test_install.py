@@ -146,9 +146,13 @@ class Packages(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.scratch, ignore_errors=True)
 
-    def test_lintian_reports_nothing(self):
-        result = run(["lintian", self.deb], timeout=300)
-        self.assertEqual((result.returncode, result.stdout, result.stderr), (0, "", ""))
+    def test_lintian_reports_nothing_but_the_one_override(self):
+        # Overridden findings are shown too, so that nothing else hides behind an override.
+        result = run(["lintian", "--show-overrides", self.deb], timeout=300)
+        # Run by root, lintian adds this one line of advice.
+        err = result.stderr.replace("running with root privileges is not recommended!\n", "")
+        self.assertEqual(
+            (result.returncode, result.stdout, err), (0, "O: zelmo: package-section-games-but-has-usr-bin\n", ""))
 
     def test_deb_tarball_and_install_hold_the_same_tree(self):
         installed = sorted(os.path.relpath(os.path.join(d, f), TREE) for d, _, files in os.walk(TREE) for f in files)
