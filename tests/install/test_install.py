@@ -149,10 +149,10 @@ class Packages(unittest.TestCase):
     def test_lintian_reports_nothing_but_the_one_override(self):
         # Overridden findings are shown too, so that nothing else hides behind an override.
         result = run(["lintian", "--show-overrides", self.deb], timeout=300)
-        # Run by root, lintian adds this one line of advice.
+        # Run by root, lintian adds this one line of advice; "N:" lines repeat the override's comment.
         err = result.stderr.replace("running with root privileges is not recommended!\n", "")
-        self.assertEqual(
-            (result.returncode, result.stdout, err), (0, "O: zelmo: package-section-games-but-has-usr-bin\n", ""))
+        findings = [line for line in result.stdout.splitlines() if not line.startswith("N: ")]
+        self.assertEqual((result.returncode, findings, err), (0, ["O: zelmo: package-section-games-but-has-usr-bin"], ""))
 
     def test_deb_tarball_and_install_hold_the_same_tree(self):
         installed = sorted(os.path.relpath(os.path.join(d, f), TREE) for d, _, files in os.walk(TREE) for f in files)
