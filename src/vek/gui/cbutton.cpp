@@ -23,6 +23,8 @@ namespace {
 const int s_typeId = vek::core::nextTypeId();
 
 const sf::Color kDisabledCaption(153, 153, 153, 255);
+// The caption moves by this much from its place: down and right when sunken, up and left raised.
+constexpr float kLookOffset = 1;
 
 }  // namespace
 
@@ -108,6 +110,63 @@ void CButton::syncText()
     syncTextFont(m_text, m_font.get(), m_characterSize.get());
 }
 
+float CButton::iconScale() const
+{
+    if (!m_icon) {
+        return 1;
+    }
+    const sf::Vector2f iconSize(m_icon->getSize());
+    return std::min({1.f, (m_size.x - 4) / iconSize.x, (m_size.y - 4) / iconSize.y});
+}
+
+bool CButton::captionFits(const sf::FloatRect& bounds) const
+{
+    const float x = m_position.x, y = m_position.y, w = m_size.x, h = m_size.y;
+    float textX = x + (w - bounds.width) * 0.5f;
+    if (m_icon) {
+        textX += static_cast<float>(m_icon->getSize().x) * iconScale() * 0.5f;
+    }
+    const float textY = y + (h - bounds.height * 1.5f) * 0.5f;
+    // Placed as drawText places it, in either look. The face free of edges spans the columns
+    // x + 1 to x + w - 2 raised and x + 2 to x + w - 1 sunken, the rows alike.
+    for (const float offset : {-kLookOffset, kLookOffset}) {
+        const float nearEdge = offset > 0 ? 2.f : 1.f;
+        const float farEdge = offset > 0 ? 0.f : 1.f;
+        const float left = static_cast<float>(roundToInt(textX + offset)) + bounds.left;
+        const float top = static_cast<float>(roundToInt(textY + offset)) + bounds.top;
+        if (left < x + nearEdge || left + bounds.width > x + w - farEdge || top < y + nearEdge ||
+            top + bounds.height > y + h - farEdge) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned CButton::fittedCaptionSize()
+{
+    const sf::Font& font = m_font.get();
+    const unsigned designed = m_characterSize.get();
+    const sf::FloatRect rect(m_position, m_size);
+    if (m_fit.size != 0 && m_fit.caption == m_caption && m_fit.font == &font && m_fit.icon == m_icon &&
+        m_fit.designedSize == designed && m_fit.rect == rect) {
+        return m_fit.size;
+    }
+    m_fit = CaptionFit{m_caption, &font, m_icon, designed, rect, designed};
+    if (m_caption.empty()) {
+        return designed;
+    }
+    // Measured once for each change, from the designed size down.
+    sf::Text probe(m_text.getString(), font, designed);
+    for (unsigned size = designed; size > 0; --size) {
+        probe.setCharacterSize(size);
+        if (captionFits(probe.getLocalBounds())) {
+            m_fit.size = size;
+            break;
+        }
+    }
+    return m_fit.size;
+}
+
 void CButton::draw(DrawContext& context)
 {
     const float x = m_position.x, y = m_position.y, w = m_size.x, h = m_size.y;
@@ -132,7 +191,8 @@ void CButton::draw(DrawContext& context)
     }
     context.draw(edges);
 
-    syncText();
+    m_captionCache.apply(m_text, m_caption);
+    syncTextFont(m_text, m_font.get(), fittedCaptionSize());
     const sf::Color color = isEnabled() ? m_color.get() : kDisabledCaption;
     if (m_text.getFillColor() != color) {
         m_text.setFillColor(color);
@@ -145,7 +205,7 @@ void CButton::draw(DrawContext& context)
         // The icon shrinks to fit the face but never grows; icon and caption are centred as a
         // group.
         const sf::Vector2f iconSize(m_icon->getSize());
-        const float scale = std::min({1.f, (w - 4) / iconSize.x, (h - 4) / iconSize.y});
+        const float scale = iconScale();
         icon.setTexture(*m_icon, true);
         icon.setScale(scale, scale);
         icon.setPosition(x + 2 + (w - iconSize.x * scale - bounds.width) * 0.5f,
@@ -153,7 +213,8 @@ void CButton::draw(DrawContext& context)
         textPosition.x += iconSize.x * scale * 0.5f;
     }
 
-    const sf::Vector2f offset = pressedLook ? sf::Vector2f(1, 1) : sf::Vector2f(-1, -1);
+    const sf::Vector2f offset =
+        pressedLook ? sf::Vector2f(kLookOffset, kLookOffset) : sf::Vector2f(-kLookOffset, -kLookOffset);
     if (m_icon) {
         icon.move(offset);
         context.draw(icon);

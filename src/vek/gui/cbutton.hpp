@@ -55,6 +55,10 @@ public:
     // Armed by a press over the button and held over it: drawn pressed.
     bool isPressed() const { return m_pressed; }
     bool isArmed() const { return m_armed; }
+    // The character size the caption was last drawn at: the set one where the caption fits
+    // inside the button's edges in both looks, else the largest smaller one that does. A caption
+    // that fits at no size keeps the set one.
+    unsigned captionSize() const { return m_text.getCharacterSize(); }
 
 protected:
     // Copies caption, font and size into the text, each only when it changed, so the text's
@@ -78,6 +82,25 @@ protected:
     bool m_armed = false;
     vek::core::WeakSingleton<vek::cmn::AudioEngine>::Ptr m_audio;
     std::string m_clickSound;
+
+private:
+    // What the caption's size was last fitted for; fitted again when any of it changes.
+    struct CaptionFit
+    {
+        std::wstring caption;
+        const sf::Font* font = nullptr;
+        const sf::Texture* icon = nullptr;
+        unsigned designedSize = 0;
+        sf::FloatRect rect;
+        unsigned size = 0;
+    };
+
+    unsigned fittedCaptionSize();
+    bool captionFits(const sf::FloatRect& bounds) const;
+    // How far the icon is scaled down to fit the face (1 without an icon).
+    float iconScale() const;
+
+    CaptionFit m_fit;
 };
 
 }  // namespace vek::gui

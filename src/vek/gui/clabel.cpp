@@ -24,9 +24,14 @@ int CLabel::getTypeId() const
 
 sf::Vector2f CLabel::getTextSize() const
 {
-    const sf::Text text(vek::cmn::toSfString(m_caption), m_font.get(), m_characterSize.get());
-    const sf::FloatRect bounds = text.getLocalBounds();
+    const sf::FloatRect bounds = getTextBounds();
     return sf::Vector2f(bounds.width, bounds.height);
+}
+
+sf::FloatRect CLabel::getTextBounds() const
+{
+    const sf::Text text(vek::cmn::toSfString(m_caption), m_font.get(), m_characterSize.get());
+    return text.getLocalBounds();
 }
 
 void CLabel::draw(DrawContext& context)

@@ -39,6 +39,9 @@ public:
 
     // Width and height of the caption's bounds at the unscaled size.
     sf::Vector2f getTextSize() const;
+    // The caption's bounds at the unscaled size, relative to the text's position: where its ink
+    // starts as well as how far it reaches.
+    sf::FloatRect getTextBounds() const;
 
 private:
     sf::Text m_text;

@@ -25,13 +25,13 @@ std::string displayProblem()
 #endif
 }
 
-void setLegacyWindowTitle(sf::WindowHandle window, const std::string& utf8Title)
+void setWindowTitle(sf::Window& window, const sf::String& title)
 {
 #if defined(__linux__)
-    _impl::setX11WindowName(window, utf8Title);
+    const auto utf8 = title.toUtf8();
+    _impl::setX11WindowName(window.getSystemHandle(), std::string(utf8.begin(), utf8.end()));
 #else
-    (void)window;
-    (void)utf8Title;
+    window.setTitle(title);
 #endif
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <SFML/Window/WindowHandle.hpp>
+#include <SFML/System/String.hpp>
+#include <SFML/Window/Window.hpp>
 
 #include <string>
 
@@ -12,10 +13,12 @@ namespace vek::wrp {
 // finds no display.
 std::string displayProblem();
 
-// Gives the window's title in the older X property too, which window managers without the
-// newer UTF-8 one and tools such as xdotool read: SFML writes it through the process locale,
-// which in the C locale cuts the title at its first letter beyond ASCII. Nothing to do on
-// Windows, whose window titles are wide text.
-void setLegacyWindowTitle(sf::WindowHandle window, const std::string& utf8Title);
+// Gives the window its title. On X all four title properties are written through a connection
+// of this function's own, the older ones (which window managers without the newer UTF-8 ones and
+// tools such as xdotool read) as Latin-1 or compound text: SFML writes those through the process
+// locale, which in the C locale cuts the title at its first letter beyond ASCII, and SFML's own
+// setTitle, whose writes may reach the server after these, is not called there. Elsewhere
+// SFML's setTitle gives it.
+void setWindowTitle(sf::Window& window, const sf::String& title);
 
 }  // namespace vek::wrp

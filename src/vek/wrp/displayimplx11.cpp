@@ -31,6 +31,12 @@ bool setX11WindowName(unsigned long window, const std::string& utf8Title)
         XSetWMName(display, window, &text);
         XSetWMIconName(display, window, &text);
         XFree(text.value);
+        const Atom utf8String = XInternAtom(display, "UTF8_STRING", False);
+        for (const char* property : {"_NET_WM_NAME", "_NET_WM_ICON_NAME"}) {
+            XChangeProperty(display, window, XInternAtom(display, property, False), utf8String, 8,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(utf8Title.data()),
+                            static_cast<int>(utf8Title.size()));
+        }
         XSync(display, False);
     }
     XCloseDisplay(display);

@@ -10,7 +10,8 @@ namespace vek::wrp::_impl {
 bool canOpenX11Display(const std::string& name);
 
 // Sets WM_NAME and WM_ICON_NAME of the window (as Latin-1 text where that holds the title,
-// compound text otherwise) through a connection of its own to the display of DISPLAY.
+// compound text otherwise), and _NET_WM_NAME and _NET_WM_ICON_NAME as UTF-8, through a
+// connection of its own to the display of DISPLAY.
 bool setX11WindowName(unsigned long window, const std::string& utf8Title);
 
 }  // namespace vek::wrp::_impl

@@ -70,6 +70,10 @@ public:
     // speed button is latched, then the buttons that follow the game's state.
     void onTick(std::uint64_t tick);
 
+    // Where a status-row label goes: at its designed x, or, when its text would run under the
+    // sidebar from there, just far enough left that its last letter ends at the map's edge.
+    static float statusLabelX(const vek::gui::CLabel& label, float designedX);
+
     // Click handlers; each takes the game lock.
     bool onWaveButton(int);
     bool onSpeedButton(int);
@@ -148,6 +152,10 @@ private:
     vek::gui::CLabel m_cashLabel;
     vek::gui::CLabel m_levelLabel;
     std::wstring m_statusText;  // the status row's captions are built here
+    // The wave number the level label was last placed for, and its x then: measuring the text
+    // builds a temporary one, so it is done only when the number changes.
+    int m_levelPlacedFor = -1;
+    float m_levelX = 0;
     std::shared_ptr<vek::gui::CButton> m_sellButton;
     std::shared_ptr<vek::gui::CButton> m_upgradeButton;
     std::shared_ptr<CustomTextView> m_infoView;

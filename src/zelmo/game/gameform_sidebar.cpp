@@ -5,6 +5,9 @@
 
 #include "vek/common/textutils.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 const sf::FloatRect kSidebarRect(screenlayout::kSidebarLeft, 0, screenlayout::kSidebarWidth,
@@ -151,7 +154,19 @@ void GameForm::updateStatusRow()
     show(m_cashLabel, screenlayout::kCashX, text);
     text.assign(L"Poziom: ");
     vek::cmn::appendWString(text, m_game.waveNumber());
-    show(m_levelLabel, screenlayout::kLevelX, text);
+    if (m_levelPlacedFor != m_game.waveNumber()) {
+        show(m_levelLabel, screenlayout::kLevelX, text);
+        m_levelX = statusLabelX(m_levelLabel, screenlayout::kLevelX);
+        m_levelPlacedFor = m_game.waveNumber();
+    }
+    show(m_levelLabel, m_levelX, text);
+}
+
+float GameForm::statusLabelX(const vek::gui::CLabel& label, float designedX)
+{
+    // Whole pixels, so that the snapped text cannot round onto the sidebar's edge.
+    const sf::FloatRect bounds = label.getTextBounds();
+    return std::min(designedX, std::floor(screenlayout::kMapWidth - bounds.left - bounds.width));
 }
 
 bool GameForm::onWaveButton(int)

@@ -40,6 +40,9 @@ ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 namespace {
 
 const wchar_t* const kWindowTitle = L"Zelmo - gra zespołu Zelmo Team";
+// The class of the window on X, as the desktop entry names it (its instance is the program's
+// file name, zelmo).
+const wchar_t* const kWindowClass = L"Zelmo";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
 const char* const kIconPath = "zelmo/zelmo_icon.png";
@@ -104,10 +107,13 @@ int main(int argc, char** argv)
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->loadPackage(kPackage);
 
+    // SFML names the X class after the title the window is made with, and shows the window at
+    // once; the class may only be given before the window is shown. So the window is made with
+    // its class as its title, and gets its title after.
     sf::RenderWindow window(
         sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
-        vek::cmn::toSfString(kWindowTitle), sf::Style::Default, sf::ContextSettings());
-    vek::wrp::setLegacyWindowTitle(window.getSystemHandle(), vek::cmn::toUtf8(kWindowTitle));
+        vek::cmn::toSfString(kWindowClass), sf::Style::Default, sf::ContextSettings());
+    vek::wrp::setWindowTitle(window, vek::cmn::toSfString(kWindowTitle));
     // The picture of the desktop icon, from the package; a game without it still runs.
     const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);
     if (icon) {

@@ -343,3 +343,151 @@ TEST_F(ButtonDrawTest, CaptionSitsBesideTheIcon)
     EXPECT_EQ(iconBox.top, 26);
     EXPECT_EQ(iconBox.width, 20);
 }
+
+namespace {
+
+// Where a button's caption ink lies: every pixel that neither the background, the button's
+// face and edges nor a red icon explain.
+sf::IntRect captionInk(const sf::Image& image)
+{
+    return zelmo::test::boundsWhere(image, [](sf::Color c) {
+        return c != kBackground && c != kFace && c != sf::Color::White && c != kDark && c != kShadow &&
+               c != sf::Color::Red;
+    });
+}
+
+// The face that the look's edges leave free: from (x + 1, y + 1) to (x + w - 2, y + h - 2)
+// raised, one pixel further right and down sunken.
+sf::IntRect freeFace(const CButton& button, bool sunken)
+{
+    const sf::FloatRect r = button.getRect();
+    const int shift = sunken ? 1 : 0;
+    return sf::IntRect(static_cast<int>(r.left) + 1 + shift, static_cast<int>(r.top) + 1 + shift,
+                       static_cast<int>(r.width) - 2, static_cast<int>(r.height) - 2);
+}
+
+bool contains(const sf::IntRect& outer, const sf::IntRect& inner)
+{
+    return inner.left >= outer.left && inner.top >= outer.top &&
+           inner.left + inner.width <= outer.left + outer.width &&
+           inner.top + inner.height <= outer.top + outer.height;
+}
+
+}  // namespace
+
+TEST_F(ButtonDrawTest, CaptionShrinksOnlyAsFarAsItsButtonNeeds)
+{
+    ASSERT_TRUE(m_target.create(420, 80));
+    const std::wstring caption = L"Łańcuchowa wieża laserowa\nKoszt: 90$";
+    // The caption's ink width at each size, drawn in a button far wider than it.
+    std::vector<int> inkWidth(15, 0);
+    for (unsigned size = 1; size <= 14; ++size) {
+        CButton wide;
+        wide.setPosition({0, 5});
+        wide.setSize({420, 70});
+        wide.setCaption(caption);
+        wide.characterSize().set(size);
+        inkWidth[size] = captionInk(drawn(wide)).width;
+        ASSERT_EQ(wide.captionSize(), size);
+    }
+
+    const struct
+    {
+        const char* name;
+        bool enabled;
+        bool latched;
+    } looks[] = {{"raised", true, false}, {"sunken", true, true}, {"disabled", false, false}};
+    unsigned previous = 14;
+    for (int width = 260; width >= 120; width -= 7) {
+        SCOPED_TRACE(width);
+        unsigned chosen = 0;
+        for (const auto& look : looks) {
+            SCOPED_TRACE(look.name);
+            CButton button;
+            button.setPosition({10, 10});
+            button.setSize({static_cast<float>(width), 60});
+            button.setCaption(caption);
+            button.setEnabled(look.enabled);
+            button.setLatched(look.latched);
+            const sf::IntRect ink = captionInk(drawn(button));
+            EXPECT_GT(ink.width, 0);
+            EXPECT_TRUE(contains(freeFace(button, look.latched), ink))
+                << ink.left << "," << ink.top << " " << ink.width << "x" << ink.height;
+            chosen = button.captionSize();
+        }
+        ASSERT_GE(chosen, 1u);
+        ASSERT_LE(chosen, 14u);
+        EXPECT_LE(chosen, previous) << "a narrower button got a larger caption";
+        previous = chosen;
+        // Room to spare keeps the designed size.
+        if (inkWidth[14] + 10 <= width) {
+            EXPECT_EQ(chosen, 14u);
+        }
+        // One size up would not fit the face (w - 2 columns), allowing a column on each side
+        // for centring to whole pixels.
+        if (chosen < 14) {
+            EXPECT_GT(inkWidth[chosen + 1], width - 2 - 2);
+        }
+    }
+    EXPECT_LT(previous, 14u) << "the narrowest buttons should have shrunk the caption";
+}
+
+TEST_F(ButtonDrawTest, CaptionFitsTheHeightAndBesideAnIcon)
+{
+    const sf::Texture icon = solid(20, 20, sf::Color::Red);
+    const struct
+    {
+        const char* name;
+        sf::Vector2f size;
+        bool withIcon;
+        unsigned expected;  // 0: smaller than the designed 24
+    } cases[] = {
+        {"room to spare", {140, 50}, false, 24},
+        {"too low for the designed size", {140, 16}, false, 0},
+        {"too narrow beside the icon", {56, 50}, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CButton button;
+        button.setPosition({10, 10});
+        button.setSize(c.size);
+        button.setCaption(L"Gęś");
+        button.characterSize().set(24);
+        button.setIcon(c.withIcon ? &icon : nullptr);
+        const sf::IntRect ink = captionInk(drawn(button));
+        EXPECT_GT(ink.width, 0);
+        EXPECT_TRUE(contains(freeFace(button, false), ink))
+            << ink.left << "," << ink.top << " " << ink.width << "x" << ink.height;
+        if (c.expected != 0) {
+            EXPECT_EQ(button.captionSize(), c.expected);
+        } else {
+            EXPECT_LT(button.captionSize(), 24u);
+            EXPECT_GT(button.captionSize(), 0u);
+        }
+    }
+}
+
+TEST_F(ButtonDrawTest, CaptionThatFitsNowhereKeepsItsDesignedSize)
+{
+    // Narrower than any letter: shrinking would only make it unreadable.
+    CButton button;
+    button.setPosition({10, 10});
+    button.setSize({4, 40});
+    button.setCaption(L"Wieża");
+    drawn(button);
+    EXPECT_EQ(button.captionSize(), 14u);
+
+    // An empty caption fits any button.
+    button.setCaption(L"");
+    drawn(button);
+    EXPECT_EQ(button.captionSize(), 14u);
+
+    // A caption set later is measured again.
+    button.setSize({60, 40});
+    button.setCaption(L"Wieża laserowa dalekiego zasięgu");
+    drawn(button);
+    EXPECT_LT(button.captionSize(), 14u);
+    button.setCaption(L"Go");
+    drawn(button);
+    EXPECT_EQ(button.captionSize(), 14u);
+}
