@@ -130,6 +130,69 @@ class InstalledFiles(unittest.TestCase):
             self.assertEqual(f.read(8)[4:8], b"\0\0\0\0")
 
 
+class ReleaseNotes(unittest.TestCase):
+    """cmake/ZelmoRelease.cmake run as a script: the maintainer as Debian's tools take it from the
+    environment, and release notes it refuses."""
+
+    NEWS = "# Notes\n\n## 1.1 (2026-12-16)\n\n- Two; three\n  and four.\n\n## 1.0 (2026-12-15)\n\n- One.\n"
+
+    def release(self, news, version="1.1", **env):
+        folder = scratch()
+        self.addCleanup(shutil.rmtree, folder)
+        with open(os.path.join(folder, "NEWS.md"), "w") as f:
+            f.write(news)
+        clean = {k: v for k, v in os.environ.items() if k not in ("DEBFULLNAME", "DEBEMAIL")}
+        clean.update(env)
+        result = run(["cmake", "-DPROJECT_VERSION=" + version, "-DZELMO_NEWS=" + os.path.join(folder, "NEWS.md"),
+                      "-DZELMO_STAGED_DIR=" + folder, "-P", os.path.join(SOURCE_DIR, "cmake/ZelmoRelease.cmake")],
+                     env=clean)
+        changelog = None
+        if result.returncode == 0:
+            with open(os.path.join(folder, "changelog")) as f:
+                changelog = f.read()
+        return result, changelog
+
+    def test_maintainer_from_the_environment(self):
+        cases = [
+            ({}, "Zelmo Team <zelmo@example.org>"),
+            ({"DEBFULLNAME": "Anna Nowak", "DEBEMAIL": "anna@nowak.example"}, "Anna Nowak <anna@nowak.example>"),
+            ({"DEBEMAIL": "Jan Kowalski <jan@kowalski.example>"}, "Jan Kowalski <jan@kowalski.example>"),
+            ({"DEBFULLNAME": "Anna Nowak", "DEBEMAIL": "Jan <jan@kowalski.example>"}, "Anna Nowak <jan@kowalski.example>"),
+            ({"DEBEMAIL": "jan@kowalski.example"}, "Zelmo Team <jan@kowalski.example>"),
+            ({"DEBFULLNAME": "Anna Nowak"}, "Anna Nowak <zelmo@example.org>"),
+        ]
+        for env, maintainer in cases:
+            with self.subTest(env=env):
+                result, changelog = self.release(self.NEWS, **env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("ZELMO_MAINTAINER=%s\n" % maintainer, result.stderr)
+                self.assertIn(" -- %s  Wed, 16 Dec 2026 00:00:00 +0000\n" % maintainer, changelog)
+
+    def test_changelog_keeps_each_bullet_and_its_lines(self):
+        result, changelog = self.release(self.NEWS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(
+            changelog,
+            "zelmo (1.1) unstable; urgency=medium\n\n  * Two; three\n    and four.\n\n"
+            " -- Zelmo Team <zelmo@example.org>  Wed, 16 Dec 2026 00:00:00 +0000\n\n"
+            "zelmo (1.0) unstable; urgency=medium\n\n  * One.\n\n"
+            " -- Zelmo Team <zelmo@example.org>  Tue, 15 Dec 2026 00:00:00 +0000\n",
+        )
+
+    def test_notes_that_are_refused(self):
+        cases = [
+            ("newest is not the project's version", self.NEWS, "1.2", "the newest release is 1.1"),
+            ("heading without a date", "## 1.1\n\n- One.\n", "1.1", "NEWS.md:1: a release heading reads"),
+            ("text that is no bullet", "## 1.1 (2026-12-16)\n\nOne.\n", "1.1", "NEWS.md:3: expected a"),
+            ("no release", "# Notes\n", "1.1", "NEWS.md names no release"),
+        ]
+        for name, news, version, message in cases:
+            with self.subTest(name):
+                result, _ = self.release(news, version)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, " ".join(result.stderr.split()))
+
+
 class Packages(unittest.TestCase):
     """The .deb and the tarball that scripts/package.sh makes, made here from the same build."""
 
