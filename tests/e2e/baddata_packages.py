@@ -13,7 +13,6 @@ MAP = "zelmo/zelmo_map.xml"
 TILESET = "zelmo/zelmo_tileset.png"
 ENEMYSET = "zelmo/zelmo_enemyset.png"
 META = "meta.xml"
-EMPTY_ARCHIVE = b"VEKArchive" + bytes(6)
 
 
 def directory(data):
@@ -129,6 +128,20 @@ def bad_crc(data):
 
     def flip(d):
         d[start + offset + size // 2] ^= 0xFF
+
+    return {PACKAGE: data.edited(flip)}
+
+
+def meta_removed(data):
+    return {PACKAGE: data.repacked(remove=[META])}
+
+
+def meta_bad_crc(data):
+    entries, start = directory(data.shipped)
+    offset, size = [(o, s) for name, o, s, _ in entries if name == META][0]
+
+    def flip(d):
+        d[start + offset + size // 2] ^= 0x01
 
     return {PACKAGE: data.edited(flip)}
 

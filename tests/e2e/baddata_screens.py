@@ -29,13 +29,16 @@ def shows_no_map(test, game, window):
 
 def no_map_buttons_still_work(test, game, window):
     shows_no_map(test, game, window)
-    # The wave button offers a new game, which finds no map again; a shop entry latches; a click
-    # on the map is harmless.
-    looked_again = lambda: sum(line.endswith(NO_MAP) for _, line in game.lines("stderr")) == 2
-    test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=looked_again), "no second look for the map")
+    # The wave button offers a new game, which finds no map again and says so no more; a shop
+    # entry latches (its click is handled after the wave button's); a click on the map is harmless.
+    reports = lambda: sum(line.endswith(NO_MAP) for _, line in game.lines("stderr"))
+    test.assertTrue(z.wait_until(lambda: reports() == 1, 5), "the missing map is reported at start")
+    # Nothing shows that this click was taken; the shop entry's latch below, clicked after it, does.
+    z.click_button(window, z.WAVE_BUTTON, done=lambda: True)
     shop = z.SHOP_ENTRIES[0]
     test.assertTrue(z.click_button(window, shop, done=lambda: z.looks_sunken(window, shop)), "the shop entry did not latch")
     z.click_tile(window, 3, 1)
+    test.assertEqual(reports(), 1, "a new game without a map says so again")
 
 
 def start_wave(test, game, window):

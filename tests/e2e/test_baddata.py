@@ -3,20 +3,19 @@
 One table of cases, each a working directory prepared from the built zelmo.dat: the game either
 ends by itself with status 1 (it cannot go on without its font) or keeps its window, which is
 then closed as a person would and must end with status 0. Every case checks the exit status, that
-no signal ended the game, the exact messages of the log, and that no package file was changed.
+no signal ended the game, the exact messages of the log, and that nothing in the game's folder
+(its logs aside) was created or changed, nor anything where a link named zelmo.dat points.
 """
 
 import collections
 import os
 import shutil
-import subprocess
 import sys
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
 from baddata_packages import (  # noqa: E402
-    EMPTY_ARCHIVE,
     ENEMYSET,
     MAP,
     PACKAGE,
@@ -31,7 +30,9 @@ from baddata_packages import (  # noqa: E402
     map_not_xml,
     map_width_zero,
     map_without_end,
+    meta_bad_crc,
     meta_not_xml,
+    meta_removed,
     no_package,
     tileset_not_png,
     truncated_directory,
@@ -55,6 +56,15 @@ FONT_MESSAGE = (
 NO_FONT = "[ERROR, Zelmo] " + FONT_MESSAGE
 FAILED_PACKAGE = '[ERROR, ResManager] Failed to load package "zelmo.dat".'
 INVALID_META = "[ERROR, ResManager] Invalid package meta"
+TILESET_AFTER_MAP = (
+    '[WARNING, Zelmo] The map is drawn without pictures: its tileset "zelmo/zelmo_tileset.png" was loaded '
+    "after the map. A package loads it first only when its meta.xml lists it in the deps of the map; "
+    "without a readable meta.xml the members load in the order of the package's directory."
+)
+TILESET_NOT_LOADED = (
+    '[WARNING, Zelmo] The map is drawn without pictures: its tileset "zelmo/zelmo_tileset.png" cannot be '
+    "loaded, neither from the package nor as a file in the game's folder."
+)
 # Every run ends its log with these two lines, whatever happened before, and has the logging
 # thread's own line once.
 DESTROYED = "[INFO, ResManager] Resource Manager destroyed!"
@@ -63,7 +73,7 @@ LOGGING_STARTED = "Logging started."
 
 CRASH_SIGNS = ("terminate called", "Aborted", "core dumped", "Assertion failed", "Sanitizer", "runtime error:")
 
-Case = collections.namedtuple("Case", "name make status log check left")
+Case = collections.namedtuple("Case", "name make status log check prepare")
 Case.__new__.__defaults__ = (None, None)
 
 
@@ -72,9 +82,40 @@ def unreadable(reason):
     return ['[ERROR, ResManager] Cannot read package "zelmo.dat": %s.' % reason, FAILED_PACKAGE, NO_FONT]
 
 
+def dangling_link(workdir, outside):
+    """zelmo.dat is a symbolic link to a file that does not exist, outside the game's folder."""
+    os.symlink(os.path.join(outside, "elsewhere.dat"), os.path.join(workdir, PACKAGE))
+
+
+def package_folder(workdir, outside):
+    os.mkdir(os.path.join(workdir, PACKAGE))
+
+
+def snapshot(folder):
+    """Everything below folder but its logs: each file's bytes, each link's target, each folder."""
+    found = {}
+    for root, folders, names in os.walk(folder):
+        if root == folder and "logs" in folders:
+            folders.remove("logs")
+        for name in folders + names:
+            path = os.path.join(root, name)
+            key = os.path.relpath(path, folder)
+            if os.path.islink(path):
+                found[key] = ("link", os.readlink(path))
+            elif os.path.isdir(path):
+                found[key] = ("folder",)
+            else:
+                with open(path, "rb") as f:
+                    found[key] = ("file", f.read())
+    return found
+
+
 CASES = [
-    # No package at all: an empty archive is left in its place, and there is no font.
-    Case("no_package", no_package, 1, [NO_FONT], left={PACKAGE: EMPTY_ARCHIVE}),
+    # No package at all: nothing is created in its place, the log says why, and there is no font.
+    Case("no_package", no_package, 1, unreadable("no such file")),
+    Case("package_a_dangling_link", no_package, 1, unreadable("a symbolic link to a file that does not exist"),
+         prepare=dangling_link),
+    Case("package_a_folder", no_package, 1, unreadable("not a regular file"), prepare=package_folder),
     Case("zero_length_package", zero_length, 1, unreadable("not an archive")),
     Case("wrong_magic", wrong_magic, 1, unreadable("not an archive")),
     Case("truncated_directory", truncated_directory, 1, unreadable("damaged directory")),
@@ -84,7 +125,10 @@ CASES = [
         "member_with_a_bad_crc",
         bad_crc,
         0,
-        ['[WARNING, ResManager] Archive::get("%s", ..) failed!' % ENEMYSET],
+        [
+            '[WARNING, ResManager] Archive::get("%s", ..) failed!' % ENEMYSET,
+            '[WARNING, ResManager] Member "%s" of "zelmo.dat": CRC mismatch.' % ENEMYSET,
+        ],
         plays_a_wave,
     ),
     Case("meta_not_xml", meta_not_xml, 1, [INVALID_META, FAILED_PACKAGE, NO_FONT]),
@@ -104,19 +148,37 @@ CASES = [
     Case("map_not_xml", map_not_xml, 0, [NO_MAP], shows_no_map),
     Case("map_width_zero", map_width_zero, 0, [NO_MAP], shows_no_map),
     # The package's description still names the map, so the loader asks for it; each new game
-    # asks for the map again and says again that there is none.
+    # asks for the map again, but says only once that there is none.
     Case(
         "map_missing",
         map_missing,
         0,
-        ['[WARNING, ResManager] Archive::get("%s", ..) failed!' % MAP, NO_MAP, NO_MAP],
+        [
+            '[WARNING, ResManager] Archive::get("%s", ..) failed!' % MAP,
+            '[WARNING, ResManager] Member "%s" of "zelmo.dat": no such member.' % MAP,
+            NO_MAP,
+        ],
         no_map_buttons_still_work,
     ),
     Case("map_without_end_tile", map_without_end, 0, [], every_enemy_arrives_at_once),
     Case("font_not_a_font", font_not_a_font, 1, [NO_FONT]),
     # The font is read from the loose file, as quietly as from the package.
     Case("font_only_as_a_loose_file", font_only_loose, 0, [], plays_a_wave),
-    Case("tileset_not_png", tileset_not_png, 0, [], draws_map_without_picture),
+    Case("tileset_not_png", tileset_not_png, 0, [TILESET_NOT_LOADED], draws_map_without_picture),
+    # Without its metadata, or with metadata failing its check, the package loads its members in
+    # the order of its directory, where the map comes before its tileset.
+    Case("meta_removed", meta_removed, 0, [TILESET_AFTER_MAP], draws_map_without_picture),
+    Case(
+        "meta_with_a_bad_crc",
+        meta_bad_crc,
+        0,
+        [
+            '[WARNING, ResManager] Package meta "meta.xml" of "zelmo.dat": CRC mismatch; the members load in '
+            "directory order, without their descriptions.",
+            TILESET_AFTER_MAP,
+        ],
+        draws_map_without_picture,
+    ),
 ]
 
 
@@ -137,14 +199,15 @@ class BadData(unittest.TestCase):
         files = case.make(data)
         game = z.Game(ARGS.zelmo, ARGS.build_dir, package=False)
         self.addCleanup(game.cleanup)
-        before = {}
         for name, source in files.items():
             target = os.path.join(game.workdir, name)
             os.makedirs(os.path.dirname(target), exist_ok=True)
             shutil.copy(source, target)
-            with open(source, "rb") as f:
-                before[name] = f.read()
-        before.update(case.left or {})
+        outside = data.path("outside")
+        os.mkdir(outside)
+        if case.prepare:
+            case.prepare(game.workdir, outside)
+        before = snapshot(game.workdir)
 
         game.start()
         if case.status == 0:
@@ -173,21 +236,11 @@ class BadData(unittest.TestCase):
         self.assertEqual(rest[-1], LAST_LINE)
         self.assertTrue(rest[-2].endswith(": " + DESTROYED), lines[-3:])
 
-        left = sorted(
-            os.path.relpath(os.path.join(folder, name), game.workdir)
-            for folder, _, names in os.walk(game.workdir)
-            for name in names
-            if os.path.relpath(folder, game.workdir).split(os.sep)[0] != "logs"
-        )
-        self.assertEqual(left, sorted(before), "files in the game's directory")
+        after = snapshot(game.workdir)
+        self.assertEqual(sorted(after), sorted(before), "what the game's directory holds")
         for name, expected in before.items():
-            with open(os.path.join(game.workdir, name), "rb") as f:
-                self.assertTrue(f.read() == expected, "%s was changed" % name)
-        if case.left:
-            listed = subprocess.run(
-                [ARGS.vekpack, "verify", os.path.join(game.workdir, PACKAGE)], capture_output=True, text=True
-            )
-            self.assertEqual(listed.returncode, 0, listed.stderr)
+            self.assertTrue(after[name] == expected, "%s was changed" % name)
+        self.assertEqual(os.listdir(outside), [], "nothing is created where a link points")
 
 
 def _add_cases():

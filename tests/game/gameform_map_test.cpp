@@ -344,8 +344,9 @@ TEST_F(MissingMapScreen, ScreenStaysUpAndSaysWhichMapIsMissing)
     EXPECT_GT(zelmo::test::countColor(image, sf::IntRect(0, 330, 1056, 60), sf::Color::White), 100);
     EXPECT_EQ(image.getPixel(1058, 700), sf::Color(204, 204, 204)) << "the sidebar is drawn";
 
-    // Without lives the wave button offers a new game; trying it again finds no map again.
+    // Without lives the wave button offers a new game; trying it again, twice, finds no map again.
     EXPECT_EQ(m_form->waveButton().getCaption(), L"Rozpocznij nową grę");
+    clickControl(m_form->waveButton());
     clickControl(m_form->waveButton());
     clickControl(*shopEntry(0).button());
     clickTile(kBuildable.x, kBuildable.y);
@@ -358,5 +359,5 @@ TEST_F(MissingMapScreen, ScreenStaysUpAndSaysWhichMapIsMissing)
     for (const std::string& line : m_log.finishTexts()) {
         reports += line == "[ERROR, Zelmo] Nie udało się wczytać mapy „zelmo/zelmo_map.xml”." ? 1 : 0;
     }
-    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(reports, 1) << "the missing map is logged once, not at every new game";
 }

@@ -175,11 +175,53 @@ std::vector<Case> cases()
          mapXml({"S..#", "#..#", "S#.E"}),
          true,
          {at(r3, 1) +
-          "warning: start tile (0, 2) has no route to an end tile; enemies entering there count as "
-          "arrived at once"}},
-        {"a start that is its own end has a route",
+              "warning: the map has 2 start tiles; enemies enter only at the first, (0, 0); the other "
+              "one is never used",
+          at(r3, 1) +
+              "warning: start tile (0, 2) has no route to an end tile; enemies entering there count as "
+              "arrived at once"}},
+        {"a second start tile with a route is still never used",
+         mapXml({"S..#", "#..#", "S..E"}),
+         true,
+         {at(r3, 1) +
+          "warning: the map has 2 start tiles; enemies enter only at the first, (0, 0); the other "
+          "one is never used"}},
+        {"a start that is its own end has a route, and every enemy arrives at once",
          mapXml({"X..#"}, -1, -1,
                 std::string(kStandardDefs) + "<def id=\"X\" passable=\"1\" start=\"1\" end=\"1\"/>\n"),
+         true,
+         {at(8, 1) +
+          "warning: def 'X' has both start and end; enemies entering on its tiles count as arrived at once"}},
+        {"numbers out of range are told from text that is no number",
+         mapXml({"S..#", "#..#", "#..E"}, -1, -1,
+                replaced(replaced(kStandardDefs, "tex_x=\"3\"", "tex_x=\"4294967296\""), "passable=\"0\"",
+                         "passable=\"-99999999999\" start=\" +0\" end=\"1 2\"")),
+         true,
+         {at(4, 1) + "warning: def 'S': tex_x \"4294967296\" is a whole number out of range (-2147483648 to "
+                     "2147483647); the game reads 0",
+          at(7, 1) +
+              "warning: def '#': passable \"-99999999999\" is a whole number out of range (-2147483648 "
+              "to 2147483647); the game reads 0",
+          at(7, 1) + "warning: def '#': end \"1 2\" is not a whole number; the game reads 0"}},
+        {"a comment inside the map text ends it",
+         mapXml({"S..#", "<!-- the road -->", "#..#", "#..E"}, 4, 3),
+         true,
+         {at(9, 6) + "warning: the map has no end tile (a def with end=\"1\" used in the map text)",
+          at(r2, 1) +
+              "warning: a comment inside <map> ends the map text; the game reads only the text before "
+              "it and ignores the rows after it",
+          at(r2, 1) + "warning: the map text has 1 rows, the map is 3 high; the game fills the rest with "
+                      "impassable tiles of tileset column 0"}},
+        {"an element inside the map text ends it",
+         mapXml({"S..#", "#..#<b/>", "#..E"}, 4, 3),
+         true,
+         {at(9, 6) + "warning: the map has no end tile (a def with end=\"1\" used in the map text)",
+          at(r2, 5) + "warning: an element <b> inside <map> ends the map text; the game reads only the text "
+                      "before it and ignores the rows after it",
+          at(r2, 5) + "warning: the map text has 2 rows, the map is 3 high; the game fills the rest with "
+                      "impassable tiles of tileset column 0"}},
+        {"a comment after the last row changes nothing",
+         mapXml({"S..#", "#..#", "#..E", "<!-- end -->"}, 4, 3),
          true,
          {}},
         {"past ten start tiles without a route, one line for the rest", mapXml({"SSSSSSSSSSSS#E"}), true,
@@ -190,6 +232,9 @@ std::vector<Case> cases()
                      at(r1, x + 1) + "warning: start tile (" + std::to_string(x) +
                      ", 0) has no route to an end tile; enemies entering there count as arrived at once");
              }
+             lines.insert(lines.begin() + 1, at(r1, 2) +
+                                                 "warning: the map has 12 start tiles; enemies enter "
+                                                 "only at the first, (0, 0); the other 11 are never used");
              lines.push_back(at(r1, 11) + "warning: from here on 2 more start tiles without a route");
              lines.push_back(at(r1, 14) +
                              "warning: no route from a start tile leads to the end tile (13, 0)");
@@ -203,6 +248,13 @@ std::vector<Case> cases()
          "<?xml version=\"1.0\"?>\n<Map width=\"4\" height=\"1\"/>\n",
          false,
          {at(2, 1) + "error: the map file needs a <VEK24HZELMOMap> element at the top"}},
+        {"a DOCTYPE with '>' inside hides the root element",
+         replaced(kClean, "?>\n", "?>\n<!DOCTYPE VEK24HZELMOMap [<!ELEMENT map (#PCDATA)>]>\n"),
+         false,
+         {at(2, 1) +
+          "error: this DOCTYPE holds a '>' before its end; the game's XML reader ends it there and "
+          "reads nothing after it, so it never sees the <VEK24HZELMOMap> element"}},
+        {"a plain DOCTYPE is read", replaced(kClean, "?>\n", "?>\n<!DOCTYPE VEK24HZELMOMap>\n"), true, {}},
         {"no types and no map element",
          "<VEK24HZELMOMap width=\"4\" height=\"1\">\n</VEK24HZELMOMap>\n",
          false,

@@ -59,6 +59,26 @@ long firstEntry(const Archive& archive, const std::string& name)
     return found == entries.end() ? -1 : static_cast<long>(found - entries.begin());
 }
 
+// A name as one line of output: control characters (a line break, a tab) are written as \xHH.
+std::string shown(const std::string& name)
+{
+    std::string text;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned>(byte));
+            text += escaped;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+// Why a name is refused by extract and therefore by add.
+const char* const kUnsafeName = "absolute, '..', backslash or empty segment";
+
 bool writeMember(const fs::path& target, const std::vector<char>& bytes)
 {
     std::error_code error;
@@ -124,8 +144,13 @@ int create(const std::string& path, bool force)
 
 int add(const std::string& path, const std::vector<Addition>& additions)
 {
-    // Every source is checked before the archive is opened, so nothing is created or staged for
-    // a command that cannot succeed.
+    // Every name and source is checked before the archive is opened, so nothing is created or
+    // staged for a command that cannot succeed. A name that extract would refuse is refused here.
+    for (const Addition& addition : additions) {
+        if (!isSafeMemberName(addition.name)) {
+            return fail(path, "refusing to add member '" + shown(addition.name) + "': " + kUnsafeName);
+        }
+    }
     for (const Addition& addition : additions) {
         const std::string problem = sourceProblem(addition.file);
         if (!problem.empty()) {
@@ -152,7 +177,7 @@ int remove(const std::string& path, const std::vector<std::string>& names)
     }
     for (const std::string& name : names) {
         if (firstEntry(archive, name) < 0) {
-            return fail(path, "no member named '" + name + "'");
+            return fail(path, "no member named '" + shown(name) + "'");
         }
     }
     for (const std::string& name : names) {
@@ -172,7 +197,7 @@ int list(const std::string& path)
     for (const auto& entry : archive.entries()) {
         char crc[9];
         std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(entry.crc));
-        std::cout << entry.name << '\t' << entry.size << '\t' << crc << '\n';
+        std::cout << shown(entry.name) << '\t' << entry.size << '\t' << crc << '\n';
     }
     return kOk;
 }
@@ -198,7 +223,7 @@ int extract(const std::string& path, const std::string& directory, const std::ve
         for (const std::string& name : names) {
             const long index = firstEntry(archive, name);
             if (index < 0) {
-                return fail(path, "no member named '" + name + "'");
+                return fail(path, "no member named '" + shown(name) + "'");
             }
             select(index);
         }
@@ -207,15 +232,14 @@ int extract(const std::string& path, const std::string& directory, const std::ve
     for (std::size_t index : selected) {
         const std::string& name = archive.entries()[index].name;
         if (!isSafeMemberName(name)) {
-            return fail(path, "refusing to extract member '" + name +
-                                  "': absolute, '..', backslash or empty segment");
+            return fail(path, "refusing to extract member '" + shown(name) + "': " + kUnsafeName);
         }
     }
     std::vector<char> bytes;
     for (std::size_t index : selected) {
         const std::string& name = archive.entries()[index].name;
         if (!archive.getAt(index, bytes)) {
-            return fail(path, "member '" + name + "': " + Archive::describe(archive.lastError()));
+            return fail(path, "member '" + shown(name) + "': " + Archive::describe(archive.lastError()));
         }
         const fs::path target = fs::path(directory) / name;
         if (!writeMember(target, bytes)) {
@@ -235,7 +259,8 @@ int verify(const std::string& path)
     int bad = 0;
     for (std::size_t i = 0; i < archive.entries().size(); ++i) {
         if (!archive.getAt(i, bytes)) {
-            std::cout << archive.entries()[i].name << ": " << Archive::describe(archive.lastError()) << '\n';
+            std::cout << shown(archive.entries()[i].name) << ": " << Archive::describe(archive.lastError())
+                      << '\n';
             ++bad;
         }
     }

@@ -1,6 +1,7 @@
 // zelmo-mapshot OUT.png: a picture of the whole map in play, drawn by the game's own drawing
 // code: a few towers of every kind and the first four waves, one of each enemy kind, on the
 // route. Run it where the game runs (beside zelmo.dat), under a display.
+#include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
@@ -29,6 +30,8 @@ const char* const kUsageText =
     "  --version  show the version\n"
     "\n"
     "Exit status: 0 success, 1 error, 2 wrong usage.\n";
+
+const char* const kPackage = "zelmo.dat";
 
 // Tower kind, tile and upgrades: one of each kind beside the route, some of them upgraded so
 // that their level labels differ.
@@ -75,13 +78,23 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zelmo-mapshot: %s\n", noDisplay.c_str());
         return 1;
     }
+    // The package loader only logs why a package cannot be used; the tool says it plainly and
+    // stops before anything is loaded.
+    {
+        vek::cmn::Archive package;
+        if (!package.openExisting(kPackage, true)) {
+            std::fprintf(stderr, "zelmo-mapshot: cannot read package %s: %s\n", kPackage,
+                         vek::cmn::Archive::describe(package.lastError()));
+            return 1;
+        }
+    }
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr settings(vek::core::acquire);
     settings->setFileLogging(false);
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
-    resources->loadPackage("zelmo.dat");
+    resources->loadPackage(kPackage);
     const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>("zelmo/Font-Face-B.ttf");
     if (font) {
         vek::gui::GuiDefaults::font() = *font;
@@ -91,7 +104,7 @@ int main(int argc, char** argv)
     {
         zelmo::cmn::Game game;
         if (!game.newGame(resources->get<zelmo::cmn::Map>("zelmo/zelmo_map.xml"))) {
-            std::fprintf(stderr, "zelmo-mapshot: no map zelmo/zelmo_map.xml in zelmo.dat\n");
+            std::fprintf(stderr, "zelmo-mapshot: no map zelmo/zelmo_map.xml in %s\n", kPackage);
             return 1;
         }
         for (int wave = 0; wave < 4; ++wave) {

@@ -3,13 +3,17 @@
 #include "simulation.hpp"
 
 #include "vek/common/archive.hpp"
+#include "vek/common/packageloader.hpp"
 #include "vek/common/wholefile.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 #include "zelmo/libzelmo-common/mapdiagnostics.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace zelmosim {
@@ -23,6 +27,45 @@ int tilesetColumns(vek::cmn::Archive& package)
         return 0;
     }
     return static_cast<int>(picture.getSize().x) / zelmo::cmn::kTileSize;
+}
+
+std::string tilesetProblem(vek::cmn::Archive& package)
+{
+    using vek::cmn::Archive;
+    const std::string tileset = zelmo::cmn::kTilesetPath;
+    std::vector<std::string> order;
+    if (!vek::cmn::PackageLoader::memberOrder(package, order)) {
+        return "meta.xml is not well-formed XML; the game loads nothing of this package";
+    }
+    // A picture file of that name in the game's folder serves when the package's does not.
+    if (std::ifstream(tileset, std::ios::binary).is_open()) {
+        return "";
+    }
+    const auto map = std::find(order.begin(), order.end(), zelmo::cmn::Game::kMapPath);
+    const auto picture = std::find(order.begin(), order.end(), tileset);
+    std::vector<char> bytes;
+    if (picture == order.end()) {
+        return "no tileset " + tileset + " in the package; the game draws the map without pictures";
+    }
+    if (!package.get(tileset, bytes)) {
+        return "the tileset " + tileset + " in the package is damaged (" +
+               Archive::describe(package.lastError()) + "); the game draws the map without pictures";
+    }
+    if (map == order.end() || map > picture) {
+        return "";
+    }
+    std::string why;
+    if (!package.get("meta.xml", bytes)) {
+        why =
+            package.lastError() == Archive::Error::NoSuchMember
+                ? "the package has no meta.xml"
+                : std::string("its meta.xml cannot be read (") + Archive::describe(package.lastError()) + ")";
+        why += ", so its members load in the order of its directory";
+    } else {
+        why = "its meta.xml does not list the tileset in the deps of the map";
+    }
+    return "the package loads its map " + std::string(zelmo::cmn::Game::kMapPath) + " before the tileset " +
+           tileset + ": " + why + "; the game draws the map without pictures";
 }
 
 int checkMap(const std::string& path, const std::string& package)
@@ -41,6 +84,10 @@ int checkMap(const std::string& path, const std::string& package)
     zelmo::cmn::MapDiagnostics diagnostics(tilesetColumns(archive));
     const bool accepted = diagnostics.check(bytes);
     std::fputs(diagnostics.report(path).c_str(), stderr);
+    const std::string problem = tilesetProblem(archive);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "%s: warning: %s\n", package.c_str(), problem.c_str());
+    }
     return accepted ? kOk : kError;
 }
 

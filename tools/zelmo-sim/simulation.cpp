@@ -67,6 +67,20 @@ bool preloadMap(ResManager& manager, const std::string& path, const std::string&
     return true;
 }
 
+// Why the game found no map in the package, from what reading the map member gave.
+std::string packageMapProblem(const std::string& package, vek::cmn::Archive::Error member)
+{
+    const std::string map = "map " + std::string(Game::kMapPath) + " in package " + package;
+    switch (member) {
+    case vek::cmn::Archive::Error::NoSuchMember:
+        return "no " + map;
+    case vek::cmn::Archive::Error::None:
+        return map + " is not a valid map file";
+    default:
+        return map + " is damaged: " + vek::cmn::Archive::describe(member);
+    }
+}
+
 std::shared_ptr<zelmo::cmn::Tower> towerOn(const Game& game, int x, int y)
 {
     std::shared_ptr<zelmo::cmn::Tower> tower = game.map()->towerAtTile(x, y);
@@ -199,9 +213,11 @@ bool play(Game& game, const std::vector<PlanAction>& plan, int waves)
 
 int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
 {
-    // The package loader creates a missing package as an empty one and only logs its failures;
-    // the tool must never create one and says plainly why a package cannot be used.
+    // The package loader only logs why a package cannot be used; the tool says it plainly and
+    // stops before anything is loaded.
     int columns = 0;
+    // Whether the package's map member can be read, to say why the game finds no map.
+    vek::cmn::Archive::Error mapMember = vek::cmn::Archive::Error::None;
     {
         vek::cmn::Archive archive;
         if (!archive.openExisting(settings.package, true)) {
@@ -210,6 +226,10 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
             return kError;
         }
         columns = tilesetColumns(archive);
+        std::vector<char> bytes;
+        if (!archive.get(Game::kMapPath, bytes)) {
+            mapMember = archive.lastError();
+        }
     }
     // The map is checked before the resource manager exists: the check loads the map once more,
     // and without a manager that load asks for no picture.
@@ -241,9 +261,8 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
 
     Game game;
     if (!game.newGame()) {
-        printError(settings.map.empty()
-                       ? "no map " + std::string(Game::kMapPath) + " in package " + settings.package
-                       : "map " + settings.map + " could not be used");
+        printError(settings.map.empty() ? packageMapProblem(settings.package, mapMember)
+                                        : "map " + settings.map + " could not be used");
         return kError;
     }
     return play(game, plan, settings.waves) ? kOk : kError;

@@ -75,7 +75,8 @@ bool Archive::openFile(const std::string& path, bool readOnly, bool createMissin
     const fs::file_type type = fs::status(path, error).type();
     if (type == fs::file_type::not_found) {
         if (!createMissing) {
-            return fail(Error::NoSuchFile);
+            const bool link = fs::symlink_status(path, error).type() == fs::file_type::symlink;
+            return fail(link ? Error::DanglingLink : Error::NoSuchFile);
         }
         if (!create(path)) {
             return false;
@@ -341,6 +342,8 @@ const char* Archive::describe(Error error)
         return "no error";
     case Error::NoSuchFile:
         return "no such file";
+    case Error::DanglingLink:
+        return "a symbolic link to a file that does not exist";
     case Error::CannotOpen:
         return "cannot be opened for reading";
     case Error::NotAFile:

@@ -48,6 +48,7 @@ public:
     {
         None,
         NoSuchFile,
+        DanglingLink,
         CannotOpen,
         NotAFile,
         NotAnArchive,
@@ -85,7 +86,8 @@ public:
     // Reads the archive at path, or creates an empty one there when nothing exists at path.
     // readOnly refuses staged changes.
     bool open(const std::string& path, bool readOnly);
-    // As open, but a missing file is an error (NoSuchFile) and nothing is created.
+    // As open, but a missing file is an error (NoSuchFile, or DanglingLink for a symbolic link
+    // to nothing) and nothing is created.
     bool openExisting(const std::string& path, bool readOnly);
     // Writes a new empty archive at path, replacing any file there, and opens it.
     bool create(const std::string& path);

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <system_error>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -47,6 +48,11 @@ std::FILE* createNewFile(const std::string& path)
         ::close(fd);
     }
 #endif
+    // Each line goes out in one write of its own, so a failed write loses whole lines only
+    // and nothing of it waits in a buffer to appear later.
+    if (file != nullptr) {
+        std::setvbuf(file, nullptr, _IONBF, 0);
+    }
     return file;
 }
 
@@ -110,8 +116,7 @@ void Logger::run()
     // Only into a file that is already open: a run that logged nothing leaves no file behind.
     const std::string finished = "Logging thread finished.";
     if (file != nullptr) {
-        std::fputs(finished.c_str(), file);
-        std::fputc('\n', file);
+        writeToFile(file, finished);
         std::fclose(file);
     }
     if (m_settings->consoleEcho()) {
@@ -127,21 +132,61 @@ void Logger::write(const std::wstring& line, std::FILE*& file)
             std::string path;
             file = createFile(path);
             if (file != nullptr) {
+                m_filePath = path;
                 log(L"Logging started.");
             } else {
+                const std::string reason = std::generic_category().message(errno);
                 log(L"Failed to open file " + toWide(path) + L"! Disabling file logging..");
+                log(L"Log file " + toWide(path) + L": " + toWide(reason) + L".");
                 m_settings->setFileLogging(false);
             }
         }
         if (file != nullptr) {
-            std::fwrite(bytes.data(), 1, bytes.size(), file);
-            std::fputc('\n', file);
-            std::fflush(file);
+            writeToFile(file, bytes);
         }
     }
     if (m_settings->consoleEcho()) {
         m_settings->console()(bytes);
     }
+}
+
+void Logger::writeToFile(std::FILE* file, const std::string& line)
+{
+    if (m_lostLines > 0) {
+        const std::string note = std::string(m_endsMidLine ? "\n" : "") + std::to_string(m_lostLines) +
+                                 " log lines were lost: the log file could not be written (" + m_writeError +
+                                 ").\n";
+        if (!writeAll(file, note)) {
+            ++m_lostLines;
+            return;
+        }
+        m_lostLines = 0;
+        m_endsMidLine = false;
+    }
+    if (writeAll(file, line + '\n')) {
+        return;
+    }
+    m_lostLines = 1;
+    m_settings->console()("Log file " + m_filePath + ": cannot write (" + m_writeError +
+                          "); log lines are dropped until it can be written again.");
+}
+
+bool Logger::writeAll(std::FILE* file, const std::string& bytes)
+{
+    errno = 0;
+    const std::size_t written = m_settings->fileWrite()(file, bytes.data(), bytes.size());
+    if (written == bytes.size()) {
+        return true;
+    }
+    const int error = errno;
+    std::clearerr(file);
+    if (written > 0) {
+        m_endsMidLine = true;
+    }
+    if (m_lostLines == 0) {
+        m_writeError = error != 0 ? std::generic_category().message(error) : "the write stopped short";
+    }
+    return false;
 }
 
 std::FILE* Logger::createFile(std::string& path)

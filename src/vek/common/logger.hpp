@@ -33,6 +33,12 @@ public:
 private:
     void run();
     void write(const std::wstring& line, std::FILE*& file);
+    // Writes one line to the open file. While the file takes no lines (a full disk), lines are
+    // counted as lost: the first failure says so on the console, and the first line written
+    // again is preceded by the count.
+    void writeToFile(std::FILE* file, const std::string& line);
+    // Writes all of bytes; false, with the reason kept, when the file took less.
+    bool writeAll(std::FILE* file, const std::string& bytes);
     // Creates the next free log file of this second; on failure the file is null and the path
     // names the attempt that failed.
     std::FILE* createFile(std::string& path);
@@ -45,6 +51,11 @@ private:
         std::deque<std::wstring> lines;  // guarded by mutex
         bool open = true;                // guarded by mutex
     } m_queue;
+    // The logging thread's own: the open file's path, and the lines lost while it took none.
+    std::string m_filePath;
+    std::uint64_t m_lostLines = 0;
+    std::string m_writeError;    // why the first of them was lost
+    bool m_endsMidLine = false;  // a failed write left part of a line in the file
     // Started last in the constructor: it reads everything above.
     std::thread m_thread;
 };

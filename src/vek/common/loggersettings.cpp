@@ -8,6 +8,9 @@ LoggerSettings::LoggerSettings()
     : m_clock([] { return std::time(nullptr); }), m_console([](const std::string& line) {
           std::cerr << line << '\n';
           std::cerr.flush();
+      }),
+      m_fileWrite([](std::FILE* file, const char* bytes, std::size_t size) {
+          return std::fwrite(bytes, 1, size, file);
       })
 {}
 
@@ -45,6 +48,18 @@ void LoggerSettings::setConsole(Console console)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_console = std::move(console);
+}
+
+LoggerSettings::FileWrite LoggerSettings::fileWrite() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_fileWrite;
+}
+
+void LoggerSettings::setFileWrite(FileWrite write)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_fileWrite = std::move(write);
 }
 
 }  // namespace vek::cmn

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -18,6 +20,9 @@ public:
     // Receives each echoed line as UTF-8, without the line break. The default writes it to
     // standard error and flushes.
     using Console = std::function<void(const std::string& utf8Line)>;
+    // Writes bytes to the open log file and returns how many were written, leaving the reason in
+    // errno when fewer. The default is std::fwrite; replaceable so tests can fill the disk.
+    using FileWrite = std::function<std::size_t(std::FILE* file, const char* bytes, std::size_t size)>;
 
     LoggerSettings();
 
@@ -34,6 +39,8 @@ public:
     void setClock(Clock clock);
     Console console() const;
     void setConsole(Console console);
+    FileWrite fileWrite() const;
+    void setFileWrite(FileWrite write);
 
 private:
     // Guards every field that is not atomic.
@@ -43,6 +50,7 @@ private:
     std::string m_logDirectory = "logs";
     Clock m_clock;
     Console m_console;
+    FileWrite m_fileWrite;
 };
 
 }  // namespace vek::cmn

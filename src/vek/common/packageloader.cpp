@@ -24,7 +24,7 @@ PackageLoader::PackageLoader(ResManager& manager, LogChannel& log) : m_manager(m
 
 bool PackageLoader::loadTopLevel(const std::string& path)
 {
-    return load(path, {}, false);
+    return load(path, {});
 }
 
 bool PackageLoader::isSafeExternPath(const std::string& path)
@@ -88,33 +88,38 @@ std::vector<std::string> PackageLoader::orderByDependencies(const std::vector<st
     return remaining == 0 ? result : members;
 }
 
-bool PackageLoader::load(const std::string& path, std::vector<std::string> stack, bool required)
+bool PackageLoader::load(const std::string& path, std::vector<std::string> stack)
 {
-    // Packages are only read: a required package that does not exist fails rather than being
-    // created empty, and nothing is ever staged, so closing writes nothing.
+    // Packages are only read: one that does not exist fails rather than being created empty,
+    // and nothing is ever staged, so closing writes nothing.
     Archive archive;
-    const bool opened = required ? archive.openExisting(path, true) : archive.open(path, true);
-    if (!opened) {
+    if (!archive.openExisting(path, true)) {
         // The failure lines that follow name the package; this one says what is wrong with it.
         m_log.error(L"Cannot read package \"" + toWide(path) + L"\": " +
                     toWide(Archive::describe(archive.lastError())) + L".");
         return false;
     }
 
-    std::vector<std::string> members;
-    for (const ArchiveEntry& entry : archive.entries()) {
-        if (entry.name != kMetaName) {
-            members.push_back(entry.name);
-        }
-    }
+    std::vector<std::string> members = memberNames(archive);
     stack.push_back(fileName(path));
     stack.push_back(path);
 
     // The document owns the res elements handed to the loaders below.
     TiXmlDocument meta;
     const TiXmlElement* description = nullptr;
-    if (!readMeta(archive, meta, description)) {
+    switch (readMeta(archive, meta, description)) {
+    case Meta::Invalid:
+        m_log.error(L"Invalid package meta");
         return false;
+    case Meta::Unreadable:
+        // Loading goes on as without metadata, but the order it would have given is lost.
+        m_log.warning(L"Package meta \"" + toWide(kMetaName) + L"\" of \"" + toWide(path) + L"\": " +
+                      toWide(Archive::describe(archive.lastError())) +
+                      L"; the members load in directory order, without their descriptions.");
+        break;
+    case Meta::Absent:
+    case Meta::Read:
+        break;
     }
     Described described;
     if (description != nullptr) {
@@ -123,23 +128,50 @@ bool PackageLoader::load(const std::string& path, std::vector<std::string> stack
         }
         members = describeMembers(*description, members, described);
     }
-    loadMembers(archive, members, described);
+    loadMembers(archive, path, members, described);
     return true;
 }
 
-bool PackageLoader::readMeta(Archive& archive, TiXmlDocument& meta, const TiXmlElement*& description)
+bool PackageLoader::memberOrder(Archive& archive, std::vector<std::string>& order)
 {
+    order = memberNames(archive);
+    TiXmlDocument meta;
+    const TiXmlElement* description = nullptr;
+    if (readMeta(archive, meta, description) == Meta::Invalid) {
+        return false;
+    }
+    if (description != nullptr) {
+        Described described;
+        order = describeMembers(*description, order, described);
+    }
+    return true;
+}
+
+std::vector<std::string> PackageLoader::memberNames(const Archive& archive)
+{
+    std::vector<std::string> members;
+    for (const ArchiveEntry& entry : archive.entries()) {
+        if (entry.name != kMetaName) {
+            members.push_back(entry.name);
+        }
+    }
+    return members;
+}
+
+PackageLoader::Meta PackageLoader::readMeta(Archive& archive, TiXmlDocument& meta,
+                                            const TiXmlElement*& description)
+{
+    description = nullptr;
     std::vector<char> metaBytes;
     if (!archive.get(kMetaName, metaBytes)) {
-        return true;
+        return archive.lastError() == Archive::Error::NoSuchMember ? Meta::Absent : Meta::Unreadable;
     }
     if (!parseXmlText(meta, std::string(metaBytes.begin(), metaBytes.end()), kMaxMetaStartTags)) {
-        m_log.error(L"Invalid package meta");
-        return false;
+        return Meta::Invalid;
     }
     const TiXmlElement* root = meta.FirstChildElement("VEK");
     description = root ? root->FirstChildElement("PackageMeta") : nullptr;
-    return true;
+    return Meta::Read;
 }
 
 bool PackageLoader::loadRequired(const TiXmlElement& description, const std::vector<std::string>& stack)
@@ -158,7 +190,7 @@ bool PackageLoader::loadRequired(const TiXmlElement& description, const std::vec
             m_log.error(L"Cyclic package dependencies.");
             return false;
         }
-        if (!isSafeExternPath(required) || !load(required, stack, true)) {
+        if (!isSafeExternPath(required) || !load(required, stack)) {
             m_log.error(L"Failed to load required package \"" + toWide(required) + L"\".");
             return false;
         }
@@ -189,9 +221,11 @@ std::vector<std::string> PackageLoader::describeMembers(const TiXmlElement& desc
     return orderByDependencies(members, edges);
 }
 
-void PackageLoader::loadMembers(Archive& archive, const std::vector<std::string>& members,
-                                const Described& described)
+void PackageLoader::loadMembers(Archive& archive, const std::string& path,
+                                const std::vector<std::string>& members, const Described& described)
 {
+    // One buffer for every member: a member whose resource does not keep its bytes leaves the
+    // storage to the next, which then costs neither an allocation nor fresh pages.
     std::vector<char> bytes;
     for (const std::string& member : members) {
         const std::string extension = upperAscii(fileExtension(member));
@@ -202,12 +236,13 @@ void PackageLoader::loadMembers(Archive& archive, const std::vector<std::string>
         }
         if (!archive.get(member, bytes)) {
             m_log.warning(L"Archive::get(\"" + toWide(member) + L"\", ..) failed!");
+            m_log.warning(L"Member \"" + toWide(member) + L"\" of \"" + toWide(path) + L"\": " +
+                          toWide(Archive::describe(archive.lastError())) + L".");
             continue;
         }
         const auto found = described.find(member);
         // A member that does not load, or whose name is taken, is skipped silently.
-        loader->load(m_manager, member, std::move(bytes), found == described.end() ? nullptr : found->second);
-        bytes = std::vector<char>();
+        loader->loadReusing(m_manager, member, bytes, found == described.end() ? nullptr : found->second);
     }
 }
 

@@ -30,7 +30,8 @@ public:
 
     PackageLoader(ResManager& manager, LogChannel& log);
 
-    // The package the program asks for; a missing file is created as an empty package.
+    // The package the program asks for; a missing one fails with the reason, and nothing is
+    // created in its place.
     bool loadTopLevel(const std::string& path);
 
     // Kahn's order, always taking the bytewise smallest ready name. Directory order when there
@@ -42,15 +43,30 @@ public:
     // working directory are followed.
     static bool isSafeExternPath(const std::string& path);
 
+    // The order in which a load hands the members of an open package (all but its meta.xml) to
+    // their loaders, for tools that explain a package. False when its meta.xml does not parse,
+    // which fails the load.
+    static bool memberOrder(Archive& archive, std::vector<std::string>& order);
+
 private:
     // Members by name with their res element of the package's meta.xml.
     using Described = std::map<std::string, const TiXmlElement*>;
 
+    enum class Meta
+    {
+        Absent,      // no member of that name
+        Unreadable,  // the member cannot be read or fails its CRC (the archive holds the reason)
+        Invalid,     // not well-formed XML
+        Read,        // parsed; the description may still be missing
+    };
+
     // stack: the packages being loaded, outermost first, each by file name and by path.
-    bool load(const std::string& path, std::vector<std::string> stack, bool required);
+    bool load(const std::string& path, std::vector<std::string> stack);
     // Parses the package's meta.xml into meta, if there is one, and points description at its
-    // PackageMeta element (null without one). False for a meta.xml that does not parse.
-    bool readMeta(Archive& archive, TiXmlDocument& meta, const TiXmlElement*& description);
+    // PackageMeta element (null without one).
+    static Meta readMeta(Archive& archive, TiXmlDocument& meta, const TiXmlElement*& description);
+    // The members in directory order, without the metadata.
+    static std::vector<std::string> memberNames(const Archive& archive);
     // Loads every package the extern elements name, in order; false at the first that fails.
     bool loadRequired(const TiXmlElement& description, const std::vector<std::string>& stack);
     // Fills described from the res elements and returns members in dependency order.
@@ -58,7 +74,8 @@ private:
                                                     const std::vector<std::string>& members,
                                                     Described& described);
     // Hands each member to the loader of its extension; a member that cannot be had is skipped.
-    void loadMembers(Archive& archive, const std::vector<std::string>& members, const Described& described);
+    void loadMembers(Archive& archive, const std::string& path, const std::vector<std::string>& members,
+                     const Described& described);
 
     ResManager& m_manager;
     LogChannel& m_log;

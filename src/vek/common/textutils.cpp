@@ -193,6 +193,16 @@ bool tryParseInt(const std::wstring& text, std::int32_t& value)
     return true;
 }
 
+bool isIntegerText(const std::wstring& text)
+{
+    const wchar_t* begin = text.c_str();
+    wchar_t* end = nullptr;
+    const int saved = errno;
+    std::wcstol(begin, &end, 10);
+    errno = saved;
+    return !text.empty() && end != begin && end == begin + text.size();
+}
+
 std::string fileName(const std::string& path)
 {
     return fileNameOf(path);

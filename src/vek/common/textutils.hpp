@@ -47,6 +47,9 @@ std::wstring toWStringFixed(int decimals, double value);
 // Base-10 integer as wcstol reads it (leading blanks and a sign allowed). Succeeds only when
 // the whole text is consumed and the value fits 32 bits; value is left alone otherwise.
 bool tryParseInt(const std::wstring& text, std::int32_t& value);
+// Whether the whole text is a base-10 integer as tryParseInt reads it, whatever its size: tells
+// a number out of range from text that is no number.
+bool isIntegerText(const std::wstring& text);
 
 // The part after the last '/' or '\'; empty when the path ends with a separator.
 std::string fileName(const std::string& path);

@@ -3,6 +3,7 @@
 #include "vek/common/textutils.hpp"
 #include "vek/graphics/glcontextscope.hpp"
 #include "vek/wrp/cursor.hpp"
+#include "vek/wrp/display.hpp"
 #include "vek/wrp/keyboard.hpp"
 #include "vek/wrp/threadtools.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -26,7 +27,8 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_sellButton(std::make_shared<vek::gui::CButton>()),
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
       m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
-      m_runUpdateThread(seams.updateThread), m_log(L"Zelmo")
+      m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames), m_mapSeam(std::move(seams.map)),
+      m_log(L"Zelmo")
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
 }
@@ -53,6 +55,9 @@ void GameForm::onShow()
     showHelpText();
     showShop();
 
+    if (m_paceFrames) {
+        m_pacer.setRate(vek::wrp::displayRefreshRate(m_gui->getWindow()->getSystemHandle()));
+    }
     m_tickTimer.restart();
     // A second show while the thread runs keeps the running thread.
     if (m_runUpdateThread && !m_updateThread.joinable()) {
@@ -76,9 +81,14 @@ void GameForm::onShow()
 
 void GameForm::newGame()
 {
-    if (m_game.newGame()) {
+    if (m_mapSeam ? m_game.newGame(m_mapSeam) : m_game.newGame()) {
+        m_missingMapLogged = false;
         return;
     }
+    if (m_missingMapLogged) {
+        return;
+    }
+    m_missingMapLogged = true;
     m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
 }
 
@@ -156,8 +166,13 @@ void GameForm::render(sf::RenderWindow& window)
     }
     draw(m_drawContext);
     m_drawContext.applyPendingScale();
-    // The frame loop has no cap of its own; this keeps it from spinning a core.
-    sf::sleep(sf::milliseconds(1));
+    // The frame loop has no cap of its own: the frame waits here for its turn, so that no more
+    // frames are drawn than the display shows.
+    if (m_paceFrames) {
+        m_pacer.wait();
+    } else {
+        sf::sleep(sf::milliseconds(1));
+    }
 }
 
 void GameForm::draw(vek::gui::DrawContext& context)

@@ -1,6 +1,8 @@
 #include "zelmo/libzelmo-common/game.hpp"
 
+#include "vek/common/logchannel.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
 #include "zelmo/libzelmo-common/towerchainlaser.hpp"
@@ -245,7 +247,36 @@ void Game::addEnemy(std::shared_ptr<Enemy> enemy)
 
 void Game::drawMap(vek::gui::DrawContext& context) const
 {
+    if (!m_bareMapReported) {
+        const std::shared_ptr<plov::cmn::Tileset> tileset = m_map->tileset();
+        if (!tileset || !tileset->texture()) {
+            reportBareMap();
+        }
+    }
     m_map->draw(context);
+}
+
+void Game::reportBareMap() const
+{
+    m_bareMapReported = true;
+    // Maps drawn outside a program that holds a resource manager (tests) are drawn as they are.
+    const auto resources = vek::core::WeakSingleton<vek::cmn::ResManager>::existing();
+    if (!resources) {
+        return;
+    }
+    // The map took its tileset when it was loaded. A picture there now came later: a package
+    // orders its members by the deps of its meta.xml, and without them by its directory.
+    const bool loadedLater = static_cast<bool>(
+        resources->instance.get<sf::Texture>(kTilesetPath, vek::cmn::TextureOptions{false, false, false}));
+    const std::wstring tileset = L"\"" + vek::cmn::toWide(kTilesetPath) + L"\"";
+    vek::cmn::LogChannel(L"Zelmo").warning(
+        loadedLater ? L"The map is drawn without pictures: its tileset " + tileset +
+                          L" was loaded after the map. A package loads it first only when its meta.xml "
+                          L"lists it in the deps of the map; without a readable meta.xml the members "
+                          L"load in the order of the package's directory."
+                    : L"The map is drawn without pictures: its tileset " + tileset +
+                          L" cannot be loaded, neither from the package nor as a file in the game's "
+                          L"folder.");
 }
 
 void Game::drawTowers(vek::gui::DrawContext& context) const

@@ -76,6 +76,8 @@ public:
 
 private:
     void makeIcons();
+    // Says once, in the log, why the map is drawn without its pictures.
+    void reportBareMap() const;
 
     vek::core::CheckedPtr<Map> m_map;
     std::vector<std::shared_ptr<EnemyWave>> m_waves;
@@ -85,6 +87,8 @@ private:
     std::vector<TowerKind> m_towerKinds;
     WaveGenerator m_waveGenerator;
     bool m_started = false;
+    // Set by the first draw of a map without pictures; drawing runs under the game lock.
+    mutable bool m_bareMapReported = false;
 };
 
 template <typename F>

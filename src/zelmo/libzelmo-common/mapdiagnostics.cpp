@@ -7,6 +7,7 @@
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +41,21 @@ const std::size_t kMostOfAKind = 10;
 std::string tile(sf::Vector2u t)
 {
     return "(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")";
+}
+
+// A DOCTYPE as TinyXML keeps it: the text between '<' and its first '>'.
+bool isDoctype(const std::string& value)
+{
+    const std::string keyword = "!DOCTYPE";
+    if (value.size() < keyword.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < keyword.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(value[i])) != keyword[i]) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Characters the map text may hold for layout without a def: they are skipped like any
@@ -128,6 +144,17 @@ bool MapDiagnostics::checkDocument(const vek::cmn::XmlSource& source, const TiXm
 {
     const TiXmlElement* root = document.FirstChildElement(Map::kRootElement);
     if (!root) {
+        // TinyXML ends a DOCTYPE at its first '>' and quietly stops reading where the rest of it
+        // follows, so a DOCTYPE with '>' inside (an internal subset) hides every element after it.
+        const TiXmlNode* last = document.LastChild();
+        const TiXmlUnknown* unknown = last ? last->ToUnknown() : nullptr;
+        if (unknown && isDoctype(unknown->Value())) {
+            refuse(vek::cmn::XmlSource::placeOf(*unknown),
+                   std::string("this DOCTYPE holds a '>' before its end; the game's XML reader ends it "
+                               "there and reads nothing after it, so it never sees the <") +
+                       Map::kRootElement + "> element");
+            return false;
+        }
         const TiXmlElement* first = document.FirstChildElement();
         refuse(first ? vek::cmn::XmlSource::placeOf(*first) : Position{},
                std::string("the map file needs a <") + Map::kRootElement + "> element at the top");
@@ -172,16 +199,31 @@ void MapDiagnostics::checkDefs(const TiXmlElement& types)
         }
         m_defLines[key[0]] = at.line;
         std::int32_t texX = 0;
+        bool start = false;
+        bool end = false;
         for (const char* name : {"tex_x", "passable", "start", "end"}) {
             const char* text = def->Attribute(name);
             std::int32_t value = 0;
             if (text && !vek::cmn::tryParseInt(vek::cmn::toWide(text), value)) {
                 warn(at, "def " + shown(key[0]) + ": " + name + " " + quoted(text) +
-                             " is not a whole number; the game reads 0");
+                             (vek::cmn::isIntegerText(vek::cmn::toWide(text))
+                                  ? " is a whole number out of range (" + std::to_string(INT32_MIN) + " to " +
+                                        std::to_string(INT32_MAX) + ")"
+                                  : std::string(" is not a whole number")) +
+                             "; the game reads 0");
             }
-            if (std::string(name) == "tex_x") {
+            const std::string attribute = name;
+            if (attribute == "tex_x") {
                 texX = value;
+            } else if (attribute == "start") {
+                start = value != 0;
+            } else if (attribute == "end") {
+                end = value != 0;
             }
+        }
+        if (start && end) {
+            warn(at, "def " + shown(key[0]) +
+                         " has both start and end; enemies entering on its tiles count as arrived at once");
         }
         if (m_tilesetColumns > 0 && (texX < 0 || texX >= m_tilesetColumns)) {
             warn(at, "def " + shown(key[0]) + ": tex_x " + std::to_string(texX) +
@@ -213,6 +255,7 @@ void MapDiagnostics::checkText(const vek::cmn::XmlSource& source, const TiXmlEle
 {
     const TiXmlNode* first = mapElement.FirstChild();
     const TiXmlText* node = first ? first->ToText() : nullptr;
+    warnTextEnd(node ? first->NextSibling() : first);
     m_textStart = vek::cmn::XmlSource::placeOf(mapElement);
     std::wstring text;
     std::vector<Position> places;
@@ -311,6 +354,31 @@ void MapDiagnostics::checkText(const vek::cmn::XmlSource& source, const TiXmlEle
     }
 }
 
+void MapDiagnostics::warnTextEnd(const TiXmlNode* stop)
+{
+    // Only rows that follow matter: a comment after the last row changes nothing.
+    bool rowsFollow = false;
+    for (const TiXmlNode* node = stop; node && !rowsFollow; node = node->NextSibling()) {
+        const TiXmlText* text = node->ToText();
+        const std::wstring value = text ? vek::cmn::toWide(text->Value()) : std::wstring();
+        rowsFollow = value.find_first_not_of(L" \t\n") != std::wstring::npos;
+    }
+    if (!rowsFollow) {
+        return;
+    }
+    std::string what = "a markup node";
+    if (stop->ToComment()) {
+        what = "a comment";
+    } else if (const TiXmlElement* element = stop->ToElement()) {
+        what = std::string("an element <") + element->Value() + ">";
+    } else if (stop->ToDeclaration() || stop->ToUnknown()) {
+        what = "a <! or <? tag";
+    }
+    warn(vek::cmn::XmlSource::placeOf(*stop),
+         what + " inside <map> ends the map text; the game reads only the text before it and ignores the "
+                "rows after it");
+}
+
 void MapDiagnostics::checkRoutes()
 {
     const Map& map = *m_map;
@@ -319,6 +387,18 @@ void MapDiagnostics::checkRoutes()
     }
     if (map.ends().empty()) {
         warn(m_textStart, "the map has no end tile (a def with end=\"1\" used in the map text)");
+    }
+    if (map.starts().size() > 1) {
+        const sf::Vector2u second = map.starts()[1];
+        const std::size_t index =
+            static_cast<std::size_t>(second.x) * static_cast<std::size_t>(m_height) + second.y;
+        const std::size_t others = map.starts().size() - 1;
+        warn(index < m_tilePositions.size() ? m_tilePositions[index] : m_textStart,
+             "the map has " + std::to_string(map.starts().size()) +
+                 " start tiles; enemies enter only at the first, " + tile(map.starts()[0]) + "; " +
+                 (others == 1 ? std::string("the other one is")
+                              : "the other " + std::to_string(others) + " are") +
+                 " never used");
     }
     if (map.starts().empty() || map.ends().empty()) {
         return;

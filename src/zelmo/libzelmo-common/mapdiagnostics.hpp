@@ -10,6 +10,7 @@
 
 class TiXmlDocument;
 class TiXmlElement;
+class TiXmlNode;
 
 namespace zelmo::cmn {
 
@@ -70,6 +71,9 @@ private:
     void checkDefs(const TiXmlElement& types);
     bool checkSize(const TiXmlElement& root);
     void checkText(const vek::cmn::XmlSource& source, const TiXmlElement& mapElement);
+    // Warns at a node inside <map> after which the game reads no more map text (stop is the
+    // first node that is not the leading text), when rows follow it.
+    void warnTextEnd(const TiXmlNode* stop);
     void checkRoutes();
     // One warning per tile, finding(tile) at the tile's character; past a few, one line for the rest.
     template <typename Finding>

@@ -134,6 +134,67 @@ TEST_F(Vekpack, ExtractRefusesUnsafeNamesBeforeWritingAnything)
     EXPECT_EQ(readFile(dir / "out/fine.txt"), "ok");
 }
 
+// Whatever add stores, extract can write out again; a name it would refuse is refused up front,
+// with extract's reason, before the archive is created or changed.
+TEST_F(Vekpack, AddRefusesTheNamesExtractRefuses)
+{
+    writeFile(dir / "a.txt", "a");
+    const std::string reason = "absolute, '..', backslash or empty segment";
+    const char* unsafe[] = {"/etc/passwd", "../escape", "a/../../escape", "a\\b", "a//b", "trailing/", "C:x"};
+    for (const char* name : unsafe) {
+        SCOPED_TRACE(name);
+        Outcome refused = run({"add", archive, std::string(name) + "=a.txt"});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.err,
+                  "vekpack: " + archive + ": refusing to add member '" + name + "': " + reason + "\n");
+        EXPECT_FALSE(fs::exists(archive)) << "nothing is created";
+
+        writeFile(archive, packedArchive({{name, "evil"}}));
+        Outcome extracted = run({"extract", archive, "out"});
+        EXPECT_EQ(extracted.err,
+                  "vekpack: " + archive + ": refusing to extract member '" + name + "': " + reason + "\n");
+        fs::remove(archive);
+    }
+    // An absolute file given without a name is named after its path, and so refused as well.
+    EXPECT_EQ(run({"add", archive, dir / "a.txt"}).status, 1);
+    EXPECT_FALSE(fs::exists(archive));
+    // A refused name among good ones leaves an existing archive as it was.
+    writeFile(archive, packedArchive({{"keep", "1"}}));
+    EXPECT_EQ(run({"add", archive, "good.txt=a.txt", "../bad=a.txt"}).status, 1);
+    EXPECT_EQ(readFile(archive), packedArchive({{"keep", "1"}}));
+    EXPECT_EQ(run({"add", archive, "a.txt"}).status, 0);
+}
+
+// list writes one line per member whatever its name holds; the tab between the columns and the
+// line break stay the only ones.
+TEST_F(Vekpack, ListShowsControlCharactersEscaped)
+{
+    const struct
+    {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"two\nlines", "two\\x0Alines"},
+        {"tab\there", "tab\\x09here"},
+        {std::string("bell\x07\x1F\x7F"), "bell\\x07\\x1F\\x7F"},
+        {"zelmo/za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87.txt", "zelmo/za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87.txt"},
+        {"back\\slash", "back\\slash"},
+    };
+    std::vector<Member> members;
+    std::string listing;
+    for (const auto& c : cases) {
+        members.push_back({c.name, "x"});
+        listing += c.shown + "\t1\t" + crcText("x") + "\n";
+    }
+    writeFile(archive, packedArchive(members));
+    Outcome listed = run({"list", archive});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, listing);
+
+    Outcome missing = run({"extract", archive, "out", "no\nsuch"});
+    EXPECT_EQ(missing.err, "vekpack: " + archive + ": no member named 'no\\x0Asuch'\n");
+}
+
 TEST_F(Vekpack, VerifyReportsEachCorruptedMember)
 {
     std::string bytes = packedArchive({{"a", "alpha"}, {"b", "beta"}, {"c", "gamma"}});

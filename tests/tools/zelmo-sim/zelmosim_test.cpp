@@ -216,9 +216,41 @@ TEST_F(ZelmoSim, WrongUsageAndBadFiles)
         EXPECT_EQ(result.err.rfind(c.message, 0), 0u) << result.err;
         EXPECT_EQ(result.out, "");
     }
-    // The game's package loader would have created the missing package; the tool only reads.
+    // The tool only reads: a missing package is not created.
     EXPECT_FALSE(fs::exists(dir / "missing.dat"));
     EXPECT_EQ(readFile(dir / "test.plan"), "1 build 0 2 0\n");
+}
+
+TEST_F(ZelmoSim, APackagesMapThatCannotBeUsedIsNamedWithItsReason)
+{
+    const std::string map = "zelmo/zelmo_map.xml";
+    const std::vector<Member> shipped = shippedMembers();
+    const struct
+    {
+        const char* name;
+        std::string package;
+        std::string reason;  // the tool's own line on standard error, among the echoed log lines
+    } cases[] = {
+        {"missing", packageOf(without(shipped, map)), "zelmo-sim: no map " + map + " in package p.dat"},
+        {"failing its check", packageOf(shipped, map),
+         "zelmo-sim: map " + map + " in package p.dat is damaged: CRC mismatch"},
+        {"not a map", packageOf(replacing(shipped, map, "<VEK24HZELMOMap/>")),
+         "zelmo-sim: map " + map + " in package p.dat is not a valid map file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "p.dat", c.package);
+        const Outcome result = run({"--package", "p.dat", "--waves", "1"});
+        EXPECT_EQ(result.status, 1);
+        std::vector<std::string> own;
+        for (const std::string& line : linesOf(result.err)) {
+            if (line.rfind("zelmo-sim: ", 0) == 0) {
+                own.push_back(line);
+            }
+        }
+        EXPECT_EQ(own, std::vector<std::string>{c.reason}) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
 }
 
 TEST_F(ZelmoSim, HelpPrintsTheUsage)

@@ -5,9 +5,11 @@
 
 #include "support/archivefiles.hpp"
 #include "support/runtool.hpp"
+#include "vek/common/archive.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iterator>
 #include <sstream>
@@ -154,6 +156,53 @@ inline const std::vector<std::string> kBuildKeys = {"event", "wave", "action", "
                                                     "x",     "y",    "ok",     "cash"};
 inline const std::vector<std::string> kWaveKeys = {"event", "wave", "steps", "lives", "cash", "kills"};
 inline const std::vector<std::string> kEndKeys = {"event", "waves", "lives", "cash"};
+
+// The members of the built package, in its directory order.
+inline std::vector<Member> shippedMembers()
+{
+    std::vector<Member> members;
+    vek::cmn::Archive archive;
+    EXPECT_TRUE(archive.openExisting(kPackage, true));
+    std::vector<char> bytes;
+    for (std::size_t i = 0; i < archive.entries().size(); ++i) {
+        EXPECT_TRUE(archive.getAt(i, bytes));
+        members.push_back({archive.entries()[i].name, std::string(bytes.begin(), bytes.end())});
+    }
+    return members;
+}
+
+inline std::vector<Member> without(std::vector<Member> members, const std::string& name)
+{
+    members.erase(
+        std::remove_if(members.begin(), members.end(), [&](const Member& m) { return m.name == name; }),
+        members.end());
+    return members;
+}
+
+inline std::vector<Member> replacing(std::vector<Member> members, const std::string& name,
+                                     const std::string& bytes)
+{
+    for (Member& m : members) {
+        if (m.name == name) {
+            m.bytes = bytes;
+        }
+    }
+    return members;
+}
+
+// The members packed back to back; the one named `broken` (if any) fails its CRC check.
+inline std::string packageOf(const std::vector<Member>& members, const std::string& broken = "")
+{
+    std::vector<RawEntry> entries;
+    std::string data;
+    for (const Member& m : members) {
+        entries.push_back({m.name, static_cast<std::uint32_t>(data.size()),
+                           static_cast<std::uint32_t>(m.bytes.size()),
+                           crcOf(m.bytes) ^ (m.name == broken ? 1u : 0u)});
+        data += m.bytes;
+    }
+    return rawArchive(entries, data);
+}
 
 class ZelmoSim : public ::testing::Test
 {

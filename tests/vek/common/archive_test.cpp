@@ -64,6 +64,21 @@ TEST_F(ArchiveRead, OpeningAMissingPathCreatesTheEmptyArchive)
     EXPECT_EQ(archive.lastError(), Archive::Error::CannotCreate);
 }
 
+TEST_F(ArchiveRead, ALinkToNothingIsNamedAsSuchAndNotFollowed)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need a privilege on Windows";
+#else
+    const std::filesystem::path target = dir / "elsewhere.dat";
+    std::filesystem::create_symlink(target, path);
+    EXPECT_FALSE(archive.openExisting(path, true));
+    EXPECT_EQ(archive.lastError(), Archive::Error::DanglingLink);
+    EXPECT_STREQ(Archive::describe(archive.lastError()), "a symbolic link to a file that does not exist");
+    EXPECT_FALSE(std::filesystem::exists(target)) << "nothing is created where the link points";
+    EXPECT_TRUE(std::filesystem::is_symlink(path));
+#endif
+}
+
 TEST_F(ArchiveRead, ReadsMembersWhereverTheirOffsetsPoint)
 {
     // Out of order and overlapping: "both" shares its bytes with "tail" and "head".

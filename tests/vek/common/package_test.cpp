@@ -183,9 +183,11 @@ TEST_F(Package, MembersLoadInDependencyOrder)
                            named("d.png"),
                            {"meta.xml", meta("<res file=\"a.png\" deps=\"b.png|c.png\"/><res file=\"c.png\" "
                                              "deps=\"|b.png|\"/><res file=\"x.png\" deps=\"d.png\"/>")}});
-    EXPECT_EQ(load("p.dat"),
-              std::vector<std::string>{"[WARNING, ResManager] Archive::get(\"x.png\", ..) failed!"})
-        << "a described name that is no member is reported when its turn comes";
+    EXPECT_EQ(load("p.dat"), (std::vector<std::string>{
+                                 "[WARNING, ResManager] Archive::get(\"x.png\", ..) failed!",
+                                 "[WARNING, ResManager] Member \"x.png\" of \"p.dat\": no such member.",
+                             }))
+        << "a described name that is no member is reported, with the reason, when its turn comes";
     EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"b.png", "c.png", "a.png", "d.png"}));
 }
 
@@ -322,16 +324,57 @@ TEST_F(Package, DamagedMembersAreSkippedWithAWarning)
                                                                      {"b.png", 5, 5, crcOf("b.png")},
                                                                      {"meta.xml", 10, 3, crcOf("xyz")}},
                                                                     "a.pngb.pngxyZ"));
+    // The failure line for a member stays as it is, the reason follows on a line of its own; a
+    // meta.xml failing its check counts as absent, and says so.
     EXPECT_EQ(load("p.dat"),
-              std::vector<std::string>{"[WARNING, ResManager] Archive::get(\"a.png\", ..) failed!"})
-        << "a meta.xml failing its check counts as absent";
+              (std::vector<std::string>{
+                  "[WARNING, ResManager] Package meta \"meta.xml\" of \"p.dat\": CRC mismatch; the members "
+                  "load in directory order, without their descriptions.",
+                  "[WARNING, ResManager] Archive::get(\"a.png\", ..) failed!",
+                  "[WARNING, ResManager] Member \"a.png\" of \"p.dat\": CRC mismatch.",
+              }));
     EXPECT_EQ(Probe::loaded(), std::vector<std::string>{"b.png"});
 }
 
-TEST_F(Package, MissingPackageIsCreatedEmptyWithoutAMessage)
+// A package is only read: where none can be had, nothing is created, not even where a link
+// named like it points, and the log says why.
+TEST_F(Package, AMissingPackageIsNamedWithItsReasonAndNothingIsCreated)
 {
-    EXPECT_EQ(load("new.dat"), std::vector<std::string>{});
-    EXPECT_EQ(zelmo::test::readFile(m_dir / "new.dat"), std::string("VEKArchive") + std::string(6, '\0'));
+    const std::filesystem::path outside = m_dir / "outside";
+    std::filesystem::create_directory(outside);
+    const struct
+    {
+        const char* name;
+        std::function<void()> make;
+        std::string reason;
+    } cases[] = {
+        {"no file", [] {}, "no such file"},
+        {"a dangling link",
+         [&] { std::filesystem::create_symlink(outside / "elsewhere.dat", m_dir / "p.dat"); },
+         "a symbolic link to a file that does not exist"},
+        {"a folder", [&] { std::filesystem::create_directory(m_dir / "p.dat"); }, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+#ifdef _WIN32
+        if (std::string(c.name) == "a dangling link") {
+            continue;  // symbolic links need a privilege on Windows
+        }
+#endif
+        std::filesystem::remove(m_dir / "p.dat");
+        c.make();
+        const auto kind = std::filesystem::symlink_status(m_dir / "p.dat").type();
+        EXPECT_EQ(load("p.dat"), (std::vector<std::string>{
+                                     "[ERROR, ResManager] Cannot read package \"p.dat\": " + c.reason + ".",
+                                     "[ERROR, ResManager] Failed to load package \"p.dat\".",
+                                 }));
+        EXPECT_EQ(std::filesystem::symlink_status(m_dir / "p.dat").type(), kind) << "left as it was";
+        EXPECT_TRUE(std::filesystem::is_empty(outside));
+        const std::vector<std::string> expected = kind == std::filesystem::file_type::not_found
+                                                      ? std::vector<std::string>{"outside"}
+                                                      : std::vector<std::string>{"outside", "p.dat"};
+        EXPECT_EQ(m_dir.list(), expected) << "no other file appears";
+    }
 }
 
 TEST_F(Package, LoadingLeavesThePackagesUntouched)
