@@ -55,6 +55,11 @@ echo "== sfmlfloor $busy_counts" >&2
 (cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $busy_counts) >"$results/floor-busy.txt"
 # shellcheck disable=SC2086
 (cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 $busy_counts) >"$results/floor-footprint.txt"
+# The idle start screen paced as the game paced it.
+frame_rate=$("$python" bench/report.py frame-rate "$results/gamescreen.json")
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 --fps "$frame_rate" $idle_counts) \
+    >"$results/floor-idle-paced.txt"
 
 echo "== startup" >&2
 "$python" bench/startup.py --zelmo build/zelmo --runs 10 --floor build/bench/bench-sfmlfloor --font "$font" \

@@ -3,6 +3,7 @@
 // it busy. Used by one benchmark program only.
 #pragma once
 
+#include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -15,9 +16,12 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace benchscene {
 
@@ -34,11 +38,63 @@ const struct
     {zelmo::cmn::TowerKind::kSlow, 10, 4},       {zelmo::cmn::TowerKind::kSplash, 6, 4},
 };
 
+// The shipped map in the top left corner of a map of the largest size the game loads, the rest
+// of it plain grass: the same route and the same view, on 1024 x 1024 tiles.
+inline std::vector<char> largeMapXml()
+{
+    constexpr int kSide = zelmo::cmn::Map::kMaxSide;
+    vek::cmn::Archive archive;
+    std::vector<char> shipped;
+    if (!archive.openExisting("zelmo.dat", true) || !archive.get(zelmo::cmn::Game::kMapPath, shipped)) {
+        return {};
+    }
+    const std::string text(shipped.begin(), shipped.end());
+    const std::size_t open = text.find("<map>");
+    const std::size_t close = text.find("</map>");
+    const std::size_t root = text.find("<VEK24HZELMOMap");
+    const std::size_t types = text.find("<types>");
+    if (open == std::string::npos || close == std::string::npos || root == std::string::npos ||
+        types == std::string::npos) {
+        return {};
+    }
+    std::string rows;
+    int count = 0;
+    std::size_t at = open + 5;
+    while (at < close) {
+        const std::size_t end = std::min(text.find('\n', at), close);
+        std::string row = text.substr(at, end - at);
+        at = end + 1;
+        if (row.empty()) {
+            continue;
+        }
+        row.resize(kSide, '.');
+        rows += row + '\n';
+        ++count;
+    }
+    for (; count < kSide; ++count) {
+        rows += std::string(kSide, '.') + '\n';
+    }
+    const std::string side = std::to_string(kSide);
+    const std::string xml = text.substr(0, root) + "<VEK24HZELMOMap width=\"" + side + "\" height=\"" + side +
+                            "\">\n  " + text.substr(types, open - types) + "<map>\n" + rows +
+                            text.substr(close);
+    return std::vector<char>(xml.begin(), xml.end());
+}
+
+// How a scene is set up.
+struct SceneOptions
+{
+    // Frames paced to the display as in the game; unpaced frames sleep 1 ms as the floor's do.
+    bool paced = false;
+    // The 1024 x 1024 map of largeMapXml() instead of the shipped one.
+    bool largeMap = false;
+};
+
 // The whole screen with its own pointer: the frame loop of the GUI root, one frame at a time.
 class Scene
 {
 public:
-    Scene()
+    explicit Scene(SceneOptions options = {})
     {
         m_settings->setFileLogging(false);
         m_settings->setConsoleEcho(false);
@@ -53,6 +109,11 @@ public:
         vek::gui::GuiDefaults::characterSize() = 14;
 
         GameForm::Seams seams;
+        seams.paceFrames = options.paced;
+        if (options.largeMap) {
+            m_resources->loadFromMemory<zelmo::cmn::Map>(kLargeMapName, largeMapXml());
+            seams.map = m_resources->get<zelmo::cmn::Map>(kLargeMapName);
+        }
         seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
             return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
         };
@@ -140,6 +201,8 @@ public:
     GameForm& form() { return *m_form; }
 
 private:
+    static constexpr const char* kLargeMapName = "bench/large_map.xml";
+
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr m_settings{vek::core::acquire};
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr m_resources{vek::core::acquire};
     sf::RenderWindow m_window{

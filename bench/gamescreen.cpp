@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -198,18 +199,24 @@ BENCHMARK(BM_BusySceneFrame)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
 
-// What the status row and the wave button show. A frame that begins and ends showing what the
-// frame before it showed changes no caption: a steady frame.
+// What the status row, the wave and upgrade buttons and the selected tower's text show. A frame
+// that begins and ends showing what the frame before it showed changes no caption: a steady
+// frame.
 struct Shown
 {
     std::uint64_t cash;
     std::int32_t lives;
     int wave;
     bool waveButton;
+    bool upgradeButton;
+    std::int64_t kills;
+    int figures[6];
 
     bool operator==(const Shown& o) const
     {
-        return cash == o.cash && lives == o.lives && wave == o.wave && waveButton == o.waveButton;
+        return cash == o.cash && lives == o.lives && wave == o.wave && waveButton == o.waveButton &&
+               upgradeButton == o.upgradeButton && kills == o.kills &&
+               std::equal(std::begin(figures), std::end(figures), std::begin(o.figures));
     }
 };
 
@@ -217,13 +224,57 @@ Shown shown(Scene& scene)
 {
     std::lock_guard<std::mutex> lock(scene.form().gameMutex());
     const zelmo::cmn::Game& game = scene.form().game();
-    return {game.cash(), game.lives(), game.waveNumber(), scene.form().waveButton().isEnabled()};
+    Shown s{game.cash(),
+            game.lives(),
+            game.waveNumber(),
+            scene.form().waveButton().isEnabled(),
+            scene.form().upgradeButton().isEnabled(),
+            0,
+            {}};
+    if (const std::shared_ptr<zelmo::cmn::Tower>& t = scene.form().selectedTower()) {
+        s.kills = t->kills();
+        const int figures[6] = {t->reloadMs(),    t->range(),     t->damage(),
+                                t->damageBonus(), t->nextRange(), t->nextDamage()};
+        std::copy(std::begin(figures), std::end(figures), std::begin(s.figures));
+    }
+    return s;
+}
+
+// Heap allocations of the main thread over n frames, and those of the steady frames among them.
+struct FrameAllocations
+{
+    long all = 0;
+    long steadyFrames = 0;
+    long steady = 0;
+};
+
+FrameAllocations countAllocations(Scene& scene, int n)
+{
+    FrameAllocations counted;
+    // The frame before showed what it began and ended with only if the two were the same.
+    Shown lastBefore = shown(scene);
+    Shown lastAfter = lastBefore;
+    for (int i = 0; i < n; ++i) {
+        const Shown before = shown(scene);
+        const long frameBefore = t_allocations;
+        scene.frame();
+        const long frameAllocations = t_allocations - frameBefore;
+        const Shown after = shown(scene);
+        counted.all += frameAllocations;
+        if (lastBefore == lastAfter && before == lastAfter && after == before) {
+            ++counted.steadyFrames;
+            counted.steady += frameAllocations;
+        }
+        lastBefore = before;
+        lastAfter = after;
+    }
+    return counted;
 }
 
 // What one busy frame draws, by kind (per frame, averaged over 200 frames), for the rendering
-// floor; and the heap allocations the main thread makes per frame, with the selected tower's
-// text rebuilt every frame and, after a right click, with no tower selected, where the frames
-// that change no caption (steady frames) are counted apart.
+// floor; and the heap allocations the main thread makes per frame with the first tower selected
+// and, after a right click, with none, where the frames that change no caption (steady frames)
+// are counted apart.
 void BM_BusySceneCounts(benchmark::State& state)
 {
     Scene* scene = busyScene(state);
@@ -232,42 +283,24 @@ void BM_BusySceneCounts(benchmark::State& state)
     }
     constexpr int kFrames = 200;
     for (auto _ : state) {
-        const long before = t_allocations;
         countDraws(state, *scene, kFrames);
-        const long selected = t_allocations - before;
+        const FrameAllocations selected = countAllocations(*scene, kFrames);
 
         scene->deselect();
         for (int i = 0; i < 20; ++i) {
             scene->frame();
         }
-        const long unselectedBefore = t_allocations;
-        long steadyFrames = 0;
-        long steadyAllocations = 0;
-        // The frame before showed what it began and ended with only if the two were the same.
-        Shown lastBefore = shown(*scene);
-        Shown lastAfter = lastBefore;
-        for (int i = 0; i < kFrames; ++i) {
-            const Shown before = shown(*scene);
-            const long frameBefore = t_allocations;
-            scene->frame();
-            const long frameAllocations = t_allocations - frameBefore;
-            const Shown after = shown(*scene);
-            if (lastBefore == lastAfter && before == lastAfter && after == before) {
-                ++steadyFrames;
-                steadyAllocations += frameAllocations;
-            }
-            lastBefore = before;
-            lastAfter = after;
-        }
-        const long unselected = t_allocations - unselectedBefore;
+        const FrameAllocations unselected = countAllocations(*scene, kFrames);
         scene->select();
         for (int i = 0; i < 20; ++i) {
             scene->frame();
         }
-        state.counters["allocs_selected"] = static_cast<double>(selected) / kFrames;
-        state.counters["allocs_unselected"] = static_cast<double>(unselected) / kFrames;
-        state.counters["steady_frames_unselected"] = static_cast<double>(steadyFrames);
-        state.counters["allocs_steady_unselected"] = static_cast<double>(steadyAllocations);
+        state.counters["allocs_selected"] = static_cast<double>(selected.all) / kFrames;
+        state.counters["steady_frames_selected"] = static_cast<double>(selected.steadyFrames);
+        state.counters["allocs_steady_selected"] = static_cast<double>(selected.steady);
+        state.counters["allocs_unselected"] = static_cast<double>(unselected.all) / kFrames;
+        state.counters["steady_frames_unselected"] = static_cast<double>(unselected.steadyFrames);
+        state.counters["allocs_steady_unselected"] = static_cast<double>(unselected.steady);
     }
     std::lock_guard<std::mutex> lock(scene->form().gameMutex());
     state.counters["enemies"] = static_cast<double>(scene->form().game().enemies().size());
@@ -326,6 +359,75 @@ void BM_BusyFootprint60s(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BusyFootprint60s)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Busy frames of the 1024 x 1024 map and of the shipped one, one after the other, each timed:
+// the median and 99th percentile of each.
+void BM_LargeMapBusyFrames(benchmark::State& state)
+{
+    Scene* shipped = busyScene(state);
+    if (!shipped) {
+        return;
+    }
+    Scene large(benchscene::SceneOptions{false, true});
+    {
+        std::lock_guard<std::mutex> lock(large.form().gameMutex());
+        const auto& map = large.form().game().map();
+        if (!map || map->width() != zelmo::cmn::Map::kMaxSide || map->height() != zelmo::cmn::Map::kMaxSide) {
+            state.SkipWithError("the large map did not load");
+            return;
+        }
+    }
+    large.busy();
+    constexpr int kFrames = 1500;
+    std::vector<double> largeTimes, shippedTimes;
+    const auto timed = [](Scene& scene, std::vector<double>& times) {
+        const auto begin = std::chrono::steady_clock::now();
+        scene.frame();
+        times.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+        scene.keepWavesComing();
+    };
+    for (auto _ : state) {
+        for (int i = 0; i < kFrames; ++i) {
+            timed(large, largeTimes);
+            timed(*shipped, shippedTimes);
+        }
+    }
+    state.counters["large_median_ms"] = percentile(largeTimes, 0.5);
+    state.counters["large_p99_ms"] = percentile(largeTimes, 0.99);
+    state.counters["shipped_median_ms"] = percentile(shippedTimes, 0.5);
+    state.counters["shipped_p99_ms"] = percentile(shippedTimes, 0.99);
+}
+BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+// 60 s of the start screen as the game runs it, frames paced to the display: the CPU time of the
+// whole process (every thread) and the rate the frames were paced to, for the floor to pace its
+// own frames the same way.
+void BM_IdlePacedFootprint60s(benchmark::State& state)
+{
+    g_busy.reset();
+    g_idle.reset();
+    Scene scene(benchscene::SceneOptions{true, false});
+    if (!scene.hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        return;
+    }
+    for (auto _ : state) {
+        const ThreadTimes before = threadTimes();
+        const auto start = std::chrono::steady_clock::now();
+        long frames = 0;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+            scene.frame();
+            ++frames;
+        }
+        const ThreadTimes after = threadTimes();
+        state.counters["process_cpu_s"] =
+            (after.main + after.update + after.other) - (before.main + before.update + before.other);
+        state.counters["frames"] = static_cast<double>(frames);
+    }
+    state.counters["frame_rate"] = scene.form().frameRate();
+}
+BENCHMARK(BM_IdlePacedFootprint60s)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -117,6 +117,7 @@ void BM_InfoTextDraw(benchmark::State& state)
     }
     s.window().clear();
     state.counters["glyphs"] = static_cast<double>(s.glyphs());
+    state.counters["text_draws"] = static_cast<double>(s.form().infoView().content().batchRuns());
 }
 BENCHMARK(BM_InfoTextDraw)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 

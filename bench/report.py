@@ -2,6 +2,7 @@
 """Turns the results of one ./bench.sh run into the performance table.
 
     report.py floor-args GAMESCREEN_JSON idle|busy   the counts the rendering floor draws
+    report.py frame-rate GAMESCREEN_JSON             the rate the game paced its idle frames to
     report.py table RESULTS_DIR OUTPUT_MD             prints the table and writes OUTPUT_MD
 """
 
@@ -40,6 +41,11 @@ def floor_args(path, which):
     return "--quads %d --sprites %d --sprite-area %d --shapes %d --shape-area %d --texts %d --glyphs %d" % (
         r("map_quads"), r("sprites"), r("sprite_area"), r("shape_primitives"), r("shape_area"), r("texts"),
         r("glyphs"))
+
+
+def frame_rate(path):
+    paced = find(load(path), "BM_IdlePacedFootprint60s/iterations:1")
+    return "%d" % int(round(paced["frame_rate"]))
 
 
 def key_values(path):
@@ -100,23 +106,26 @@ def route_search_rows(results, rows):
 
 
 def package_rows(results, rows):
-    """Returns the load time of the shipped package in ms, which start-up is allowed on top."""
+    """Returns the load time of the shipped package in ms, which start-up is allowed on top.
+
+    The reference is the work a load cannot skip: reading the bytes and checking their CRC-32,
+    and for the shipped package decoding its members as well."""
     sp = load(os.path.join(results, "shippedpackage.json"))
     load_ms = to_unit(find(sp, "BM_PackageLoad", "median"), "cpu_time", "ms")
-    read_ms = to_unit(find(sp, "BM_PlainRead", "median"), "cpu_time", "ms")
+    read_ms = to_unit(find(sp, "BM_PlainReadWithCrc", "median"), "cpu_time", "ms")
     decode_ms = to_unit(find(sp, "BM_DecodeMembers", "median"), "cpu_time", "ms")
     shipped_load_ms = load_ms
+    reference = read_ms + decode_ms
     rows.judged("Package load, shipped zelmo.dat", "%.2f ms" % load_ms,
-                "plain read %.3f ms (decoding alone %.2f ms)" % (read_ms, decode_ms),
-                load_ms / (read_ms + decode_ms), "≤ 2 × (read + decode) = %.2f ms" % (2 * (read_ms + decode_ms)),
-                load_ms <= 2 * (read_ms + decode_ms))
+                "read + CRC-32 %.3f ms + decoding alone %.2f ms = %.2f ms" % (read_ms, decode_ms, reference),
+                load_ms / reference, "≤ 1.2", load_ms <= 1.2 * reference)
     pk = load(os.path.join(results, "package.json"))
     load_ms = to_unit(find(pk, "loadPackage", "median"), "cpu_time", "ms")
     read_ms = to_unit(find(pk, "plainRead", "median"), "cpu_time", "ms")
     crc_ms = to_unit(find(pk, "plainReadWithCrc", "median"), "cpu_time", "ms")
     rows.judged("Package load, 20 MiB synthetic (nothing to decode)", "%.2f ms" % load_ms,
-                "plain read %.2f ms (read + CRC-32 %.2f ms)" % (read_ms, crc_ms), load_ms / read_ms,
-                "≤ 2 × read = %.2f ms" % (2 * read_ms), load_ms <= 2 * read_ms)
+                "read + CRC-32 %.2f ms (plain read %.2f ms)" % (crc_ms, read_ms), load_ms / crc_ms, "≤ 1.2",
+                load_ms <= 1.2 * crc_ms)
     return shipped_load_ms
 
 
@@ -125,8 +134,9 @@ def text_view_rows(results, rows):
     view = find(it, "BM_InfoTextDraw", "median")
     one = find(it, "BM_SameGlyphsAsOneText", "median")
     tv, to = to_unit(view, "cpu_time", "us"), to_unit(one, "cpu_time", "us")
-    rows.add("Text view draw, longest info text (%d glyphs)" % view["glyphs"], "%.0f µs" % tv,
-             "one pre-built sf::Text of as many glyphs %.0f µs" % to, "%.3g" % (tv / to), "", "")
+    rows.judged("Text view draw, longest info text (%d glyphs, %d draw calls of text)"
+                % (view["glyphs"], view["text_draws"]), "%.0f µs" % tv,
+                "one pre-built sf::Text of as many glyphs %.0f µs" % to, tv / to, "≤ 1.3", tv <= 1.3 * to)
 
 
 def frame_rows(results, gs, rows):
@@ -137,8 +147,8 @@ def frame_rows(results, gs, rows):
         floor = key_values(os.path.join(results, floor_file))
         target = scene == "Busy"
         rows.judged("Frame time, %s scene, median" % label, "%.2f ms" % med, "floor %.2f ms" % floor["median_ms"],
-                    med / floor["median_ms"], "≤ 1.5" if target else "",
-                    med <= 1.5 * floor["median_ms"] if target else True)
+                    med / floor["median_ms"], "≤ 1.3" if target else "",
+                    med <= 1.3 * floor["median_ms"] if target else True)
         rows.judged("Frame time, %s scene, 99th percentile" % label, "%.2f ms" % p99,
                     "floor %.2f ms" % floor["p99_ms"], p99 / floor["p99_ms"], "≤ 1.5" if target else "",
                     p99 <= 1.5 * floor["p99_ms"] if target else True)
@@ -147,13 +157,21 @@ def frame_rows(results, gs, rows):
              "%d map quads, %.0f sprites, %.0f shapes (%.0f primitives), %.0f texts (%.0f glyphs); %.0f draw calls"
              % (busy["map_quads"], busy["sprites"], busy["shapes"], busy["shape_primitives"], busy["texts"],
                 busy["glyphs"], busy["primitives"]), "the floor draws as many", "", "", "")
-    rows.add("Heap allocations per busy frame (main thread)",
-             "%.1f with a tower selected (its text is rebuilt every frame); without one %.2f per frame, "
-             "%d in the %d of 200 frames that changed no caption"
-             % (busy["allocs_selected"], busy["allocs_unselected"], busy["allocs_steady_unselected"],
-                busy["steady_frames_unselected"]),
-             "", "", "0 in steady frames without a selection",
-             "yes" if busy["allocs_steady_unselected"] == 0 else "**no**")
+    rows.add("Heap allocations per busy frame (main thread), tower selected",
+             "%.2f per frame; %d in the %d of 200 frames that changed no caption"
+             % (busy["allocs_selected"], busy["allocs_steady_selected"], busy["steady_frames_selected"]),
+             "", "", "0 in steady frames", "yes" if busy["allocs_steady_selected"] == 0 else "**no**")
+    rows.add("Heap allocations per busy frame (main thread), no selection",
+             "%.2f per frame; %d in the %d of 200 frames that changed no caption"
+             % (busy["allocs_unselected"], busy["allocs_steady_unselected"], busy["steady_frames_unselected"]),
+             "", "", "0 in steady frames", "yes" if busy["allocs_steady_unselected"] == 0 else "**no**")
+    large = find(gs, "BM_LargeMapBusyFrames/iterations:1")
+    rows.judged("Frame time, busy scene on a 1024 × 1024 map, median (frames alternating with the shipped map's)",
+                "%.2f ms (99th percentile %.2f ms)" % (large["large_median_ms"], large["large_p99_ms"]),
+                "shipped 22 × 15 map %.2f ms (99th percentile %.2f ms)"
+                % (large["shipped_median_ms"], large["shipped_p99_ms"]),
+                large["large_median_ms"] / large["shipped_median_ms"], "≤ 1.2",
+                large["large_median_ms"] <= 1.2 * large["shipped_median_ms"])
 
 
 def startup_rows(results, shipped_load_ms, rows):
@@ -182,13 +200,20 @@ def footprint_rows(results, gs, rows):
                 "%.1f MiB (peak %.1f)" % (fp["rss_kib"] / 1024, fp["hwm_kib"] / 1024),
                 "minimal SFML program %.1f MiB (peak %.1f)" % (ff["rss_kib"] / 1024, ff["hwm_kib"] / 1024),
                 fp["rss_kib"] / ff["rss_kib"], "", True)
+    main_ratio = fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9)
     rows.judged("Footprint over 60 s busy: CPU, main thread", "%.2f s" % fp["main_cpu_s"],
-                "minimal SFML program %.2f s" % ff["main_cpu_s"], fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9),
-                "", True)
+                "minimal SFML program %.2f s" % ff["main_cpu_s"], main_ratio, "≤ 1.15", main_ratio <= 1.15)
     rows.add("Footprint over 60 s busy: CPU, update thread", "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
              "", "", "")
     rows.add("Footprint over 60 s busy: CPU, other threads", "%.2f s" % fp["other_cpu_s"],
              "minimal SFML program %.2f s" % ff["other_cpu_s"], "", "", "")
+    idle = find(gs, "BM_IdlePacedFootprint60s/iterations:1")
+    fi = key_values(os.path.join(results, "floor-idle-paced.txt"))
+    idle_ratio = idle["process_cpu_s"] / max(fi["process_cpu_s"], 1e-9)
+    rows.judged("Idle start screen, 60 s paced to %d frames a second: CPU of the whole process"
+                % idle["frame_rate"], "%.2f s (%d frames)" % (idle["process_cpu_s"], idle["frames"]),
+                "minimal SFML program paced the same way %.2f s" % fi["process_cpu_s"], idle_ratio, "≤ 1.2",
+                idle_ratio <= 1.2)
 
 
 def markdown(rows):
@@ -234,6 +259,8 @@ def table(results, output):
 def main():
     if len(sys.argv) == 4 and sys.argv[1] == "floor-args":
         print(floor_args(sys.argv[2], sys.argv[3]))
+    elif len(sys.argv) == 3 and sys.argv[1] == "frame-rate":
+        print(frame_rate(sys.argv[2]))
     elif len(sys.argv) == 4 and sys.argv[1] == "table":
         table(sys.argv[2], sys.argv[3])
     else:

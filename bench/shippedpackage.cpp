@@ -1,10 +1,11 @@
 // Loading the shipped data package into the resource manager, as the game does at start-up,
-// beside its references measured in the same run: reading the same bytes from disk and
-// computing nothing, and decoding the members (pictures, font, map) from bytes in memory. CPU
+// beside its references measured in the same run: reading the same bytes from disk, with and
+// without their CRC-32, and decoding the members (pictures, font, map) from bytes in memory. CPU
 // time of the whole process: the software renderer's threads take part in texture uploads.
 // Run from the build directory under a display (textures need an OpenGL context):
 //   xvfb-run -a bench/bench-shippedpackage
 #include "vek/common/archive.hpp"
+#include "vek/common/crc32.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
@@ -112,6 +113,19 @@ void BM_PlainRead(benchmark::State& state)
                             static_cast<std::int64_t>(fs::file_size(path)));
 }
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// The work a load cannot skip besides decoding: the same bytes read and their CRC-32 computed.
+void BM_PlainReadWithCrc(benchmark::State& state)
+{
+    const std::string path = kShipped;
+    for (auto _ : state) {
+        std::vector<char> bytes = readFile(path);
+        benchmark::DoNotOptimize(vek::cmn::crc32(bytes.data(), bytes.size()));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(fs::file_size(path)));
+}
+BENCHMARK(BM_PlainReadWithCrc)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Decoding every member from bytes already in memory, as its loader would.
 void BM_DecodeMembers(benchmark::State& state)

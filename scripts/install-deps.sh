@@ -3,6 +3,8 @@
 #   scripts/install-deps.sh play     building the game and playing it
 #   scripts/install-deps.sh test     the above, and what the tests, the benchmarks (the suite
 #                                    builds them too) and the test display need
+#   scripts/install-deps.sh bench    the test group, and perf for profiling the game (the
+#                                    findings are in docs/performance.md)
 #   scripts/install-deps.sh fuzz     the above, and clang with libFuzzer
 #   scripts/install-deps.sh windows  the test group, and the MinGW-w64 cross compilers, Wine,
 #                                    zip and what fetching and building the Windows
@@ -11,11 +13,12 @@
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
-play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev)
+play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev libxrandr-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
   python3-xlib python3-pil python3-psutil fonts-dejavu-core desktop-file-utils appstream)
 # CPack finds the .deb's dependencies with dpkg-shlibdeps.
 package=(dpkg-dev file)
+bench=(linux-perf)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
 # The posix thread model gives std::thread; zlib comes prebuilt for MinGW; the libraries
@@ -26,11 +29,12 @@ windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w6
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
   test) packages=("${play[@]}" "${test[@]}") ;;
+  bench) packages=("${play[@]}" "${test[@]}" "${bench[@]}") ;;
   fuzz) packages=("${play[@]}" "${test[@]}" "${fuzz[@]}") ;;
   windows) packages=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
   package) packages=("${play[@]}" "${package[@]}") ;;
   *)
-    echo "usage: scripts/install-deps.sh play|test|fuzz|windows|package" >&2
+    echo "usage: scripts/install-deps.sh play|test|bench|fuzz|windows|package" >&2
     exit 2
     ;;
 esac

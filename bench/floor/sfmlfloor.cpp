@@ -6,7 +6,11 @@
 //
 //   bench-sfmlfloor --font F [--quads N] [--sprites N] [--sprite-area PX] [--shapes N]
 //                   [--shape-area PX] [--lines N] [--texts N] [--glyphs N]
-//                   (--frames N | --seconds S | --until-closed)
+//                   [--fps N] (--frames N | --seconds S | --until-closed)
+//
+// --fps N      paces frames to N a second as the game paces its own (each frame waits for its turn,
+//              one period after the last; a frame more than a period late starts the count
+//              again), instead of sleeping 1 ms
 //
 // --frames N   prints the median and 99th percentile of N frame times (after 100 warm-up frames)
 // --seconds S  runs S seconds after the first frame and prints the resident memory and the CPU
@@ -46,6 +50,7 @@ struct Options
     int texts = 0;
     int glyphs = 0;
     int frames = 0;
+    int fps = 0;
     double seconds = 0;
     bool untilClosed = false;
 };
@@ -87,6 +92,8 @@ Options parse(int argc, char** argv)
             number(o.glyphs);
         } else if (a == "--frames") {
             number(o.frames);
+        } else if (a == "--fps") {
+            number(o.fps);
         } else if (a == "--seconds" && v) {
             o.seconds = std::atof(v);
             ++i;
@@ -112,8 +119,9 @@ void printFootprint(double seconds, const procstats::ThreadTimes& start)
     const double main = now.main - start.main;
     const double others = now.other - start.other;
     std::printf(
-        "footprint seconds=%.1f rss_kib=%ld hwm_kib=%ld main_cpu_s=%.2f update_cpu_s=0 other_cpu_s=%.2f\n",
-        seconds, procstats::statusKib("VmRSS"), procstats::statusKib("VmHWM"), main, others);
+        "footprint seconds=%.1f rss_kib=%ld hwm_kib=%ld main_cpu_s=%.2f update_cpu_s=0 other_cpu_s=%.2f "
+        "process_cpu_s=%.2f\n",
+        seconds, procstats::statusKib("VmRSS"), procstats::statusKib("VmHWM"), main, others, main + others);
 }
 
 // The side of a square with an equal share of the area; the old fixed sizes without one.
@@ -284,6 +292,8 @@ int main(int argc, char** argv)
     std::vector<double> times;
     const int warmup = 100;
     bool presented = false;
+    bool paced = false;
+    Clock::time_point due;
     for (int frame = 0; window.isOpen(); ++frame) {
         sf::Event event;
         while (window.pollEvent(event)) {
@@ -296,7 +306,19 @@ int main(int argc, char** argv)
         }
         const auto begin = Clock::now();
         scene.draw(window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (o.fps > 0) {
+            const auto period = std::chrono::microseconds(1000000 / o.fps);
+            const auto now = Clock::now();
+            if (!paced || now - due > period) {
+                paced = true;
+                due = now + period;
+            } else {
+                std::this_thread::sleep_until(due);
+                due += period;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         window.display();
         const auto end = Clock::now();
         if (!presented) {

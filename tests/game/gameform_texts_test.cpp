@@ -138,3 +138,27 @@ TEST_F(InfoTexts, InfoViewFitsItsTextWhereThePanelPutsIt)
     EXPECT_EQ(view.getPosition(), sf::Vector2f(1060, 345));
     EXPECT_EQ(view.getSize().x, 216.f);
 }
+
+// The selected tower's text is kept while its figures stay, and built again whenever another
+// text took its place in between, even for the same tower with the same figures.
+TEST_F(InfoTexts, SelectedTowerTextComesBackAfterAnotherTextWithTheSameFigures)
+{
+    clickControl(*shopEntry(0).button());
+    clickTile(kBesideRoute.x, kBesideRoute.y);
+    clickTile(kBesideRoute.x, kBesideRoute.y);
+    ASSERT_TRUE(m_form->selectedTower());
+    const std::vector<TextRun> text = shown();
+    for (int i = 0; i < 5; ++i) {
+        frame();
+    }
+    EXPECT_EQ(shown(), text);
+
+    // A click on an empty tile shows the shop and its help text; the same tower selected again
+    // shows its figures again.
+    clickTile(kBesideRoute.x + 1, kBesideRoute.y + 3);
+    ASSERT_FALSE(m_form->selectedTower());
+    EXPECT_NE(shown(), text);
+    clickTile(kBesideRoute.x, kBesideRoute.y);
+    ASSERT_TRUE(m_form->selectedTower());
+    EXPECT_EQ(shown(), text);
+}

@@ -1,9 +1,16 @@
 #include "support/assertcatcher.hpp"
+#include "support/pixels.hpp"
+#include "vek/gui/drawcontext.hpp"
 
 #include "plov/libplov-common/tilemap.hpp"
 #include "plov/libplov-common/tileset.hpp"
 
 #include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+
+#include <cstdint>
+#include <memory>
 
 using plov::cmn::TileCell;
 using plov::cmn::TileMap;
@@ -69,5 +76,59 @@ TEST(Tileset, QuadsCutTheTileOutOfTheTexture)
         EXPECT_EQ(grid[i].texCoords, gridCoords[i]);
         EXPECT_EQ(sprite[i].color, sf::Color::White);
         EXPECT_EQ(grid[i].color, sf::Color::White);
+    }
+}
+
+// A large map draws only the tiles the target shows, and those exactly as a full draw would:
+// each tile of a 600 x 600 grid is painted with its own column's shade, and the target looks
+// at a window far inside the grid.
+TEST(TileMap, DrawsTheTilesInViewAsTheWholeGridWouldDrawThem)
+{
+    constexpr unsigned kTile = 4;
+    sf::Image sheet;
+    sheet.create(kTile * 8, kTile);
+    for (unsigned x = 0; x < sheet.getSize().x; ++x) {
+        for (unsigned y = 0; y < kTile; ++y) {
+            sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x / kTile * 30), 100, 200));
+        }
+    }
+    auto texture = std::make_shared<sf::Texture>();
+    ASSERT_TRUE(texture->loadFromImage(sheet));
+    auto tileset = std::make_shared<Tileset>();
+    tileset->setTileSize(kTile, kTile);
+    tileset->setTexture(texture);
+    TileMap map;
+    map.resize(600, 600);
+    for (std::size_t x = 0; x < 600; ++x) {
+        for (std::size_t y = 0; y < 600; ++y) {
+            map.setTile(x, y, TileCell{static_cast<std::uint16_t>((x + y) % 8), 0});
+        }
+    }
+    map.setTileset(tileset);
+
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(64, 48));
+    const sf::FloatRect views[] = {
+        {0, 0, 64, 48}, {1000, 1200, 64, 48}, {2370, 2370, 64, 48}, {1001.25f, 3.25f, 64, 48}};
+    for (const sf::FloatRect& view : views) {
+        SCOPED_TRACE(testing::Message() << view.left << ", " << view.top);
+        target.setView(sf::View(view));
+        target.clear(sf::Color::Black);
+        vek::gui::DrawContext context(target);
+        map.draw(context);
+        const sf::Image image = zelmo::test::snapshot(target);
+        // Pixel (px, py) of the target shows GUI point (left + px, top + py): the tile there.
+        for (unsigned py = 0; py < 48; py += 5) {
+            for (unsigned px = 0; px < 64; px += 5) {
+                const float gx = view.left + static_cast<float>(px) + 0.5f;
+                const float gy = view.top + static_cast<float>(py) + 0.5f;
+                const auto tx = static_cast<std::size_t>(gx / kTile);
+                const auto ty = static_cast<std::size_t>(gy / kTile);
+                const sf::Color expected =
+                    tx < 600 && ty < 600 ? sf::Color(static_cast<sf::Uint8>((tx + ty) % 8 * 30), 100, 200)
+                                         : sf::Color::Black;
+                ASSERT_EQ(image.getPixel(px, py), expected) << px << ", " << py;
+            }
+        }
     }
 }

@@ -159,3 +159,38 @@ TEST(Map, UpdateTowersDropsSoldTowersBeforeTheyActAndClearTowersEmptiesAll)
     // The object lives on for whoever still holds it.
     EXPECT_EQ(kept->level(), 1);
 }
+
+// Towers are found for updating and clearing wherever and in whatever order they were built,
+// also on a tile whose sold tower has just left it.
+TEST(Map, TowersBuiltInAnyOrderOrOnAFreedTileAreUpdatedAndCleared)
+{
+    const auto map = smallMap();
+    ASSERT_TRUE(map);
+    zelmo::cmn::Game game;
+    ASSERT_TRUE(game.newGame(vek::core::CheckedPtr<Map>(map)));
+    const auto right = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
+    const auto left = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
+    const auto first = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
+    ASSERT_TRUE(map->placeTower(1, 0, right));
+    ASSERT_TRUE(map->placeTower(0, 0, left));
+    ASSERT_TRUE(map->placeTower(0, 2, first));
+    first->markSold();
+    map->updateTowers(0.1f, game);
+    EXPECT_FALSE(map->towerAtTile(0, 2));
+
+    const auto second = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
+    ASSERT_TRUE(map->placeTower(0, 2, second));
+    map->updateTowers(0.1f, game);
+    EXPECT_EQ(map->towerAtTile(0, 2), second);
+    EXPECT_EQ(map->towerAtTile(0, 0), left);
+    EXPECT_EQ(map->towerAtTile(1, 0), right);
+    left->markSold();
+    map->updateTowers(0.1f, game);
+    EXPECT_FALSE(map->towerAtTile(0, 0));
+
+    map->clearTowers();
+    for (const sf::Vector2i tile : {sf::Vector2i(1, 0), sf::Vector2i(0, 2)}) {
+        EXPECT_FALSE(map->towerAtTile(tile.x, tile.y));
+        EXPECT_TRUE(map->canBuildTower(tile.x, tile.y));
+    }
+}

@@ -4,7 +4,17 @@
 #include "vek/core/multidim.hpp"
 #include "vek/gui/drawcontext.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 namespace plov::cmn {
+
+namespace {
+
+// Far beyond any grid, yet exact as a float and within std::size_t.
+constexpr float kMaxTileIndex = 16777216.0f;
+
+}  // namespace
 
 void TileMap::resize(std::size_t width, std::size_t height)
 {
@@ -27,18 +37,33 @@ const TileCell& TileMap::tile(std::size_t _x, std::size_t _y) const
 
 void TileMap::draw(vek::gui::DrawContext& context) const
 {
-    if (!m_drawTileset) {
+    if (!m_drawTileset || m_drawTileset->tileWidth() == 0 || m_drawTileset->tileHeight() == 0) {
         return;
     }
     const auto w = static_cast<float>(m_drawTileset->tileWidth());
     const auto h = static_cast<float>(m_drawTileset->tileHeight());
+    // Only the tiles that reach into what the target shows, with one more all round so that no
+    // rounding at the edge leaves a gap: a large map costs what the screen holds, not its size.
+    const sf::FloatRect seen = context.visibleArea();
+    const auto first = [](float from, float size) {
+        return static_cast<std::size_t>(std::clamp(std::floor(from / size) - 1, 0.0f, kMaxTileIndex));
+    };
+    const auto last = [](float to, float size, std::size_t count) {
+        return std::min(count,
+                        static_cast<std::size_t>(std::clamp(std::ceil(to / size) + 1, 0.0f, kMaxTileIndex)));
+    };
+    const std::size_t x0 = first(seen.left, w);
+    const std::size_t x1 = last(seen.left + seen.width, w, m_map2d.size());
+    const std::size_t y0 = first(seen.top, h);
+    const std::size_t y1 = last(seen.top + seen.height, h, rows());
     // Rebuilt every frame into the same array, which keeps its storage between frames.
     sf::VertexArray& quads = m_drawQuads;
     quads.clear();
     quads.setPrimitiveType(sf::Quads);
-    for (std::size_t x = 0; x < m_map2d.size(); ++x) {
-        for (std::size_t y = 0; y < m_map2d[x].size(); ++y) {
-            const TileCell& cell = m_map2d[x][y];
+    for (std::size_t x = x0; x < x1; ++x) {
+        const std::vector<TileCell>& column = m_map2d[x];
+        for (std::size_t y = y0; y < std::min(y1, column.size()); ++y) {
+            const TileCell& cell = column[y];
             m_drawTileset->appendGridQuad(quads, static_cast<float>(x) * w, static_cast<float>(y) * h,
                                           cell.tileX, cell.tileY);
         }

@@ -224,6 +224,8 @@ std::vector<std::string> PackageLoader::describeMembers(const TiXmlElement& desc
 void PackageLoader::loadMembers(Archive& archive, const std::string& path,
                                 const std::vector<std::string>& members, const Described& described)
 {
+    // One buffer for every member: a member whose resource does not keep its bytes leaves the
+    // storage to the next, which then costs neither an allocation nor fresh pages.
     std::vector<char> bytes;
     for (const std::string& member : members) {
         const std::string extension = upperAscii(fileExtension(member));
@@ -240,8 +242,7 @@ void PackageLoader::loadMembers(Archive& archive, const std::string& path,
         }
         const auto found = described.find(member);
         // A member that does not load, or whose name is taken, is skipped silently.
-        loader->load(m_manager, member, std::move(bytes), found == described.end() ? nullptr : found->second);
-        bytes = std::vector<char>();
+        loader->loadReusing(m_manager, member, bytes, found == described.end() ? nullptr : found->second);
     }
 }
 

@@ -43,8 +43,16 @@ public:
         virtual ~ITagWrapper() = default;
         // Loads a package member; resElement is the member's description in the package
         // metadata, or null.
-        virtual bool load(ResManager& manager, const std::string& fileName, std::vector<char> bytes,
-                          const TiXmlElement* resElement) = 0;
+        bool load(ResManager& manager, const std::string& fileName, std::vector<char> bytes,
+                  const TiXmlElement* resElement)
+        {
+            return loadReusing(manager, fileName, bytes, resElement);
+        }
+        // The same, for a caller that reads member after member into one buffer: a resource
+        // that reads its bytes for as long as it lives (fonts, music) takes them and leaves the
+        // vector empty; any other leaves them, so that their storage serves the next member.
+        virtual bool loadReusing(ResManager& manager, const std::string& fileName, std::vector<char>& bytes,
+                                 const TiXmlElement* resElement) = 0;
     };
 
     // Loads members as T with the options registered for the extension.
@@ -53,10 +61,10 @@ public:
     {
     public:
         explicit TagWrapper(const Tag<T>& tag) : m_tag(tag) {}
-        bool load(ResManager& manager, const std::string& fileName, std::vector<char> bytes,
-                  const TiXmlElement* resElement) override
+        bool loadReusing(ResManager& manager, const std::string& fileName, std::vector<char>& bytes,
+                         const TiXmlElement* resElement) override
         {
-            return manager.loadFromMemory<T>(fileName, std::move(bytes), optionsFor(m_tag, resElement));
+            return manager.loadFromBytes<T>(fileName, bytes, optionsFor(m_tag, resElement));
         }
 
     private:
@@ -93,8 +101,11 @@ public:
     static NoOptions optionsFor(const NoOptions& registered, const TiXmlElement*) { return registered; }
 
 private:
+    // loadFromMemory on bytes that are taken only by a resource that keeps them.
     template <typename T>
-    bool fillFromMemory(ResStorage<T>& storage, std::vector<char> bytes, const Tag<T>& options);
+    bool loadFromBytes(const std::string& name, std::vector<char>& bytes, const Tag<T>& options);
+    template <typename T>
+    bool fillFromMemory(ResStorage<T>& storage, std::vector<char>& bytes, const Tag<T>& options);
     template <typename T>
     bool fillFromFile(ResStorage<T>& storage, const std::string& path, const Tag<T>& options);
     void applyTextureOptions(sf::Texture& texture, const TextureOptions& options);
@@ -117,13 +128,19 @@ void ResManager::registerExtension(const std::string& extension, const Tag<T>& t
 template <typename T>
 bool ResManager::loadFromMemory(const std::string& name, std::vector<char> bytes, const Tag<T>& options)
 {
+    return loadFromBytes<T>(name, bytes, options);
+}
+
+template <typename T>
+bool ResManager::loadFromBytes(const std::string& name, std::vector<char>& bytes, const Tag<T>& options)
+{
     std::lock_guard<std::recursive_mutex> lock(m_mutex);
     std::string key = fileName(name);
     if (m_resources.count(key) != 0) {
         return false;
     }
     auto storage = std::make_unique<ResStorage<T>>();
-    if (!fillFromMemory(*storage, std::move(bytes), options)) {
+    if (!fillFromMemory(*storage, bytes, options)) {
         return false;
     }
     m_resources.emplace(std::move(key), std::move(storage));
@@ -155,7 +172,7 @@ core::CheckedPtr<T> ResManager::get(const std::string& path, const Tag<T>& optio
 }
 
 template <typename T>
-bool ResManager::fillFromMemory(ResStorage<T>& storage, std::vector<char> bytes,
+bool ResManager::fillFromMemory(ResStorage<T>& storage, std::vector<char>& bytes,
                                 [[maybe_unused]] const Tag<T>& options)
 {
     T& object = storage.object();

@@ -8,6 +8,7 @@
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
 #include "vek/gui/palette.hpp"
+#include "vek/gui/shapesync.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -173,9 +174,9 @@ void CButton::draw(DrawContext& context)
     const bool pressedLook = (isEnabled() && m_pressed) || m_latched;
 
     sf::RectangleShape& face = m_face;
-    face.setSize(sf::Vector2f(w - 1, h - 1));
+    syncSize(face, sf::Vector2f(w - 1, h - 1));
     face.setPosition(x + 1, y + 1);
-    face.setFillColor(palette::kFace);
+    syncFillColor(face, palette::kFace);
     context.draw(face);
 
     sf::VertexArray& edges = m_edges;

@@ -1,6 +1,7 @@
 #include "vek/gui/ceditorcontent.hpp"
 
 #include "vek/core/assert.hpp"
+#include "vek/gui/drawcontext.hpp"
 
 #include <algorithm>
 
@@ -19,14 +20,51 @@ void CEditorContent::append(std::unique_ptr<TEditorItem> item)
     ContentEntry entry;
     entry.item = std::move(item);
     m_entries.push_back(std::move(entry));
+    invalidate();
+}
+
+void CEditorContent::clear()
+{
+    m_entries.clear();
+    invalidate();
+}
+
+void CEditorContent::invalidate()
+{
+    m_laidOut = false;
+    m_batchValid = false;
+}
+
+void CEditorContent::setPad(float& pad, float value)
+{
+    if (pad != value) {
+        pad = value;
+        invalidate();
+    }
 }
 
 void CEditorContent::measure(DrawContext& context, float maxWidth, float maxHeight)
 {
-    const float hpad = m_padLeft + m_padRight;
-    float width = maxWidth;
+    bool changed = !m_laidOut || maxWidth != m_laidOutWidth;
     for (ContentEntry& entry : m_entries) {
         entry.item->measure(context, maxWidth, maxHeight);
+        if (entry.revision != entry.item->revision()) {
+            entry.revision = entry.item->revision();
+            changed = true;
+        }
+    }
+    if (changed) {
+        layOut(maxWidth);
+    }
+    // Only the height depends on maxHeight.
+    m_rect.height = std::max(maxHeight, m_textHeight);
+}
+
+void CEditorContent::layOut(float maxWidth)
+{
+    const float hpad = m_padLeft + m_padRight;
+    float width = maxWidth;
+    for (const ContentEntry& entry : m_entries) {
         width = std::max(width, entry.item->getRect().width + hpad);
     }
 
@@ -60,7 +98,8 @@ void CEditorContent::measure(DrawContext& context, float maxWidth, float maxHeig
             x = m_padLeft + w + kGap;
         }
     }
-    m_rect = sf::FloatRect(0, 0, width, std::max(maxHeight, lineTop + lineHeight + m_padBottom));
+    m_textHeight = lineTop + lineHeight + m_padBottom;
+    m_rect = sf::FloatRect(0, 0, width, m_textHeight);
 
     std::size_t first = 0;
     for (std::size_t i = 1; i <= m_entries.size(); ++i) {
@@ -69,6 +108,9 @@ void CEditorContent::measure(DrawContext& context, float maxWidth, float maxHeig
             first = i;
         }
     }
+    m_laidOut = true;
+    m_laidOutWidth = maxWidth;
+    m_batchValid = false;
 }
 
 void CEditorContent::justify(std::size_t first, std::size_t last)
@@ -112,6 +154,24 @@ void CEditorContent::justify(std::size_t first, std::size_t last)
 
 void CEditorContent::draw(DrawContext& context, float x, float y)
 {
+    const sf::Transform transform = context.getSfTransform();
+    if (!m_batchValid || m_batchAt != sf::Vector2f(x, y) || !sameTransform(transform, m_batchTransform)) {
+        m_batch.clear();
+        m_batchable = true;
+        for (ContentEntry& entry : m_entries) {
+            if (!entry.item->addGlyphs(context, m_batch, x + entry.x, y + entry.y)) {
+                m_batchable = false;
+                break;
+            }
+        }
+        m_batchValid = true;
+        m_batchAt = sf::Vector2f(x, y);
+        m_batchTransform = transform;
+    }
+    if (m_batchable) {
+        context.drawBatch(m_batch);
+        return;
+    }
     for (ContentEntry& entry : m_entries) {
         entry.item->draw(context, x + entry.x, y + entry.y);
     }

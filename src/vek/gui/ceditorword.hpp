@@ -4,6 +4,7 @@
 #include "vek/gui/teditoritem.hpp"
 
 #include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Transform.hpp>
 
 #include <string>
 
@@ -19,6 +20,7 @@ public:
     // Measured at the context's scale, reported in GUI units.
     void measure(DrawContext& context, float maxWidth, float maxHeight) override;
     void draw(DrawContext& context, float x, float y) override;
+    bool addGlyphs(DrawContext& context, GlyphBatch& batch, float x, float y) override;
 
     // Also sets the kind: empty, a line break ("\n"), a space (" ") or a word (anything else).
     void setText(const std::wstring& text);
@@ -34,6 +36,10 @@ private:
     StyleProperty<sf::Font> m_font;
     StyleProperty<unsigned> m_characterSize;
     StyleProperty<sf::Color> m_color;
+    // The transform m_rect was measured under; the text is measured again only when it, the
+    // text or its style changed.
+    sf::Transform m_measuredUnder;
+    bool m_measured = false;
 };
 
 }  // namespace vek::gui

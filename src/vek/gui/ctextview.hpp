@@ -24,8 +24,9 @@ struct ContentViewport
 };
 
 // A box of rich text with a vertical scrollbar. Each appended piece keeps the character size
-// and colour set on the view at that moment; the whole content is laid out again on every
-// draw, so size and scale changes reflow it at once.
+// and colour set on the view at that moment. The content is laid out again at the first draw
+// after the text, the size or the scale changed, so such changes reflow it at once; a draw that
+// changes nothing only draws the glyphs laid out before.
 class CTextView : public TControl
 {
 public:

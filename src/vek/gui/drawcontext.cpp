@@ -1,8 +1,11 @@
 #include "vek/gui/drawcontext.hpp"
 
+#include "vek/gui/glyphbatch.hpp"
+
 #include <SFML/Graphics/Font.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vek::gui {
@@ -10,6 +13,29 @@ namespace vek::gui {
 int roundToInt(float value)
 {
     return value < 0 ? static_cast<int>(std::ceil(value - 0.5f)) : static_cast<int>(std::floor(value + 0.5f));
+}
+
+namespace {
+
+// The smallest axis-aligned rectangle that holds the four points.
+sf::FloatRect boundingBox(const std::array<sf::Vector2f, 4>& corners)
+{
+    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+    for (const sf::Vector2f& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    return sf::FloatRect(left, top, right - left, bottom - top);
+}
+
+}  // namespace
+
+bool sameTransform(const sf::Transform& a, const sf::Transform& b)
+{
+    constexpr int kElements = 16;
+    return std::equal(a.getMatrix(), a.getMatrix() + kElements, b.getMatrix());
 }
 
 DrawContext::DrawContext(sf::RenderWindow& window) : m_target(&window), m_window(&window)
@@ -70,6 +96,18 @@ void DrawContext::drawText(const sf::Text& text)
     m_target->draw(m_textCopy, sf::RenderStates::Default);
 }
 
+void DrawContext::addText(const sf::Text& text, GlyphBatch& batch) const
+{
+    m_textCopy = text;
+    snapText(m_textCopy);
+    batch.add(m_textCopy);
+}
+
+void DrawContext::drawBatch(const GlyphBatch& batch)
+{
+    batch.draw(*m_target);
+}
+
 sf::FloatRect DrawContext::measureText(const sf::Text& text) const
 {
     sf::Text& copy = m_textCopy;
@@ -80,20 +118,12 @@ sf::FloatRect DrawContext::measureText(const sf::Text& text) const
         copy.getFont() ? copy.getFont()->getLineSpacing(copy.getCharacterSize()) : bounds.height;
 
     const sf::Transform inverse = getSfTransform().getInverse();
-    const sf::Vector2f corners[4] = {
+    return boundingBox({
         inverse.transformPoint(bounds.left, 0),
         inverse.transformPoint(bounds.left, height),
         inverse.transformPoint(bounds.left + bounds.width, 0),
         inverse.transformPoint(bounds.left + bounds.width, height),
-    };
-    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const sf::Vector2f& c : corners) {
-        left = std::min(left, c.x);
-        right = std::max(right, c.x);
-        top = std::min(top, c.y);
-        bottom = std::max(bottom, c.y);
-    }
-    return sf::FloatRect(left, top, right - left, bottom - top);
+    });
 }
 
 sf::Vector2i DrawContext::mapCoordsToPixel(const sf::Vector2f& point) const
@@ -126,6 +156,20 @@ sf::Vector2f DrawContext::mapPixelToCoords(const sf::Vector2i& pixel) const
     const sf::Vector2f q = m_target->mapPixelToCoords(pixel);
     const sf::Vector3f p = m_transform.getInverseTransform().transformPoint(sf::Vector3f(q.x, q.y, 0));
     return sf::Vector2f(p.x, p.y);
+}
+
+sf::FloatRect DrawContext::visibleArea() const
+{
+    const sf::View& view = m_target->getView();
+    // The view's corners in target coordinates, then back through the context transform; the
+    // rectangle that holds all four is what can be seen.
+    const sf::Transform toGui = getSfTransform().getInverse() * view.getInverseTransform();
+    return boundingBox({
+        toGui.transformPoint(-1, -1),
+        toGui.transformPoint(1, -1),
+        toGui.transformPoint(-1, 1),
+        toGui.transformPoint(1, 1),
+    });
 }
 
 void DrawContext::applyPendingScale()

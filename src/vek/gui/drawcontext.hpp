@@ -16,6 +16,8 @@
 
 namespace vek::gui {
 
+class GlyphBatch;
+
 // The one object everything draws through: a render target plus the transform from GUI
 // coordinates to the target's coordinates. Geometry is drawn through the transform; text is
 // redrawn at the scaled character size and snapped to whole pixels, so glyphs stay crisp.
@@ -43,12 +45,20 @@ public:
     void snapText(sf::Text& text) const;
     // Draws a snapped copy with the default render states; the text itself is left unchanged.
     void drawText(const sf::Text& text);
+    // Adds a snapped copy to the batch, which then draws it as drawText would.
+    void addText(const sf::Text& text, GlyphBatch& batch) const;
+    // Draws what the batch holds with the default render states.
+    void drawBatch(const GlyphBatch& batch);
     // Width and height of the drawn text in GUI units (one line spacing high).
     sf::FloatRect measureText(const sf::Text& text) const;
 
     sf::Vector2i mapCoordsToPixel(const sf::Vector2f& point) const;
     sf::IntRect mapRectToPixels(const sf::FloatRect& rect) const;
     sf::Vector2f mapPixelToCoords(const sf::Vector2i& pixel) const;
+
+    // The part of GUI space that lands on the target through its current view: anything drawn
+    // wholly outside it cannot be seen.
+    sf::FloatRect visibleArea() const;
 
     sf::Vector2u getTargetSize() const { return m_target->getSize(); }
     sf::RenderTarget& getTarget() const { return *m_target; }
@@ -73,5 +83,8 @@ private:
 
 // Nearest integer, halves away from zero.
 int roundToInt(float value);
+
+// The two transforms hold the same matrix.
+bool sameTransform(const sf::Transform& a, const sf::Transform& b);
 
 }  // namespace vek::gui

@@ -3,6 +3,7 @@
 #include "vek/gui/bevel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/palette.hpp"
+#include "vek/gui/shapesync.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
@@ -33,9 +34,9 @@ bool Frame::contains(const sf::Vector2f& point) const
 void Frame::draw(DrawContext& context)
 {
     sf::RectangleShape& face = m_face;
-    face.setSize(sf::Vector2f(m_rect.width - 1, m_rect.height - 1));
+    syncSize(face, sf::Vector2f(m_rect.width - 1, m_rect.height - 1));
     face.setPosition(m_rect.left + 1, m_rect.top + 1);
-    face.setFillColor(palette::kFace);
+    syncFillColor(face, palette::kFace);
     context.draw(face);
 
     sf::VertexArray& edges = m_edges;

@@ -21,4 +21,8 @@ std::string displayProblem();
 // SFML's setTitle gives it.
 void setWindowTitle(sf::Window& window, const sf::String& title);
 
+// Frames a second that the display showing the window refreshes at; 0 when that cannot be told
+// (on X without the RandR extension, for instance). On X the screen of DISPLAY is asked.
+int displayRefreshRate(sf::WindowHandle window);
+
 }  // namespace vek::wrp

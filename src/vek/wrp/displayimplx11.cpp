@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 
 namespace vek::wrp::_impl {
 
@@ -41,6 +42,26 @@ bool setX11WindowName(unsigned long window, const std::string& utf8Title)
     }
     XCloseDisplay(display);
     return converted;
+}
+
+int x11RefreshRate()
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        return 0;
+    }
+    int rate = 0;
+    int eventBase = 0;
+    int errorBase = 0;
+    // Asked without the extension, the request would be an X error, which ends the process.
+    if (XRRQueryExtension(display, &eventBase, &errorBase)) {
+        if (XRRScreenConfiguration* config = XRRGetScreenInfo(display, DefaultRootWindow(display))) {
+            rate = XRRConfigCurrentRate(config);
+            XRRFreeScreenConfigInfo(config);
+        }
+    }
+    XCloseDisplay(display);
+    return rate;
 }
 
 }  // namespace vek::wrp::_impl

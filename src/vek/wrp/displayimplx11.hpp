@@ -14,6 +14,10 @@ bool canOpenX11Display(const std::string& name);
 // connection of its own to the display of DISPLAY.
 bool setX11WindowName(unsigned long window, const std::string& utf8Title);
 
+// The refresh rate of the default screen of DISPLAY through RandR; 0 without a display, without
+// the extension or when it names no rate.
+int x11RefreshRate();
+
 }  // namespace vek::wrp::_impl
 
 #endif

@@ -1,6 +1,7 @@
 #include "zelmo/game/customtextview.hpp"
 
 #include "vek/gui/drawcontext.hpp"
+#include "vek/gui/shapesync.hpp"
 
 #include <SFML/Graphics/RectangleShape.hpp>
 
@@ -27,26 +28,28 @@ int CustomTextView::getTypeId() const
 
 void CustomTextView::draw(vek::gui::DrawContext& context)
 {
-    // With a height of 1 the viewport is shorter than any text, so the content measures to the
-    // height of its text alone.
-    setSize(sf::Vector2f(getSize().x, 1));
+    // Measured with no height to fill, the content is as tall as its text. The width of the
+    // viewport does not depend on its height, so the view is resized only when the text's
+    // height changed.
     float height = 0;
     const vek::gui::ContentViewport& view = viewport();
     if (view.content) {
-        view.content->measure(context, view.width, view.height);
+        view.content->measure(context, view.width, 0);
         height = view.content->getRect().height;
     }
-    setSize(sf::Vector2f(getSize().x, height + kSpareHeight));
+    const sf::Vector2f size(getSize().x, height + kSpareHeight);
+    if (size != getSize()) {
+        setSize(size);
+    }
     CTextView::draw(context);
 }
 
 void CustomTextView::drawBackground(vek::gui::DrawContext& context)
 {
     const sf::FloatRect& inner = innerRect();
-    m_box.setSize(sf::Vector2f(inner.width - 1, inner.height - 2));
+    vek::gui::syncSize(m_box, sf::Vector2f(inner.width - 1, inner.height - 2));
     m_box.setPosition(inner.left + 1, inner.top + 1);
-    m_box.setFillColor(kBackground);
-    m_box.setOutlineThickness(1);
-    m_box.setOutlineColor(kEdge);
+    vek::gui::syncFillColor(m_box, kBackground);
+    vek::gui::syncOutline(m_box, 1, kEdge);
     context.draw(m_box);
 }

@@ -3,6 +3,7 @@
 #include "vek/common/textutils.hpp"
 #include "vek/graphics/glcontextscope.hpp"
 #include "vek/wrp/cursor.hpp"
+#include "vek/wrp/display.hpp"
 #include "vek/wrp/keyboard.hpp"
 #include "vek/wrp/threadtools.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -29,8 +30,8 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_sellButton(std::make_shared<vek::gui::CButton>()),
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
       m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
-      m_runUpdateThread(seams.updateThread), m_log(L"Zelmo"),
-      m_pauseButton(std::make_shared<vek::gui::CButton>()), m_profilePath(seams.profilePath)
+      m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames), m_mapSeam(std::move(seams.map)),
+      m_log(L"Zelmo"), m_pauseButton(std::make_shared<vek::gui::CButton>()), m_profilePath(seams.profilePath)
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
     m_pauseButton->clickEvent->push_back(vek::gui::ClickHandler(this, &GameForm::onPauseButton, 0));
@@ -67,6 +68,9 @@ void GameForm::onShow()
     showHelpText();
     showShop();
 
+    if (m_paceFrames) {
+        m_pacer.setRate(vek::wrp::displayRefreshRate(m_gui->getWindow()->getSystemHandle()));
+    }
     m_tickTimer.restart();
     // A second show while the thread runs keeps the running thread.
     if (m_runUpdateThread && !m_updateThread.joinable()) {
@@ -94,7 +98,7 @@ void GameForm::newGame()
 {
     m_gameRecorded = false;
     m_newRecord = false;
-    if (m_game.newGame()) {
+    if (m_mapSeam ? m_game.newGame(m_mapSeam) : m_game.newGame()) {
         m_missingMapLogged = false;
         return;
     }
@@ -212,8 +216,13 @@ void GameForm::render(sf::RenderWindow& window)
     }
     draw(m_drawContext);
     m_drawContext.applyPendingScale();
-    // The frame loop has no cap of its own; this keeps it from spinning a core.
-    sf::sleep(sf::milliseconds(1));
+    // The frame loop has no cap of its own: the frame waits here for its turn, so that no more
+    // frames are drawn than the display shows.
+    if (m_paceFrames) {
+        m_pacer.wait();
+    } else {
+        sf::sleep(sf::milliseconds(1));
+    }
 }
 
 void GameForm::draw(vek::gui::DrawContext& context)

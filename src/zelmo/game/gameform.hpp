@@ -1,5 +1,6 @@
 #pragma once
 
+#include "vek/common/framepacer.hpp"
 #include "vek/common/logchannel.hpp"
 #include "vek/common/ticktimerserver.hpp"
 #include "vek/core/iobject.hpp"
@@ -35,9 +36,10 @@
 // 60 ticks per second; the main thread reads input and draws.
 //
 // m_gameMutex, the game lock, guards m_game and the selection, placement and sidebar state
-// (m_shopButtons, m_selectedShopItem, m_shownTower, m_selectedTower, m_sidePanel, the controls'
-// captions and latches), the pause (m_paused) and the player's record (m_profile and the game
-// over state beside it). Every tick, the whole draw pass, onShow and every click handler hold
+// (m_shopButtons, m_selectedShopItem, m_shownTower, m_selectedTower, m_sidePanel, m_infoFigures,
+// the controls' captions and latches), the pause (m_paused) and the player's record (m_profile
+// and the game over state beside it). Every tick, the whole draw pass, onShow and every click
+// handler hold
 // it. It is taken before the tick timer's own lock, never after.
 //
 // While paused, ticks still run but make no game step, so resuming owes none; the buttons that
@@ -53,6 +55,12 @@ public:
         vek::gui::MouseState::Sources mouse;
         // Without the update thread the owner drives the game by calling onTick itself.
         bool updateThread = true;
+        // Frames are paced to the display's refresh rate (the window never has vertical sync
+        // switched on). Without pacing every frame sleeps 1 ms, so that a benchmark times what
+        // a frame costs rather than how long it waits.
+        bool paceFrames = true;
+        // The map new games are played on; empty means the package's.
+        vek::core::CheckedPtr<zelmo::cmn::Map> map;
         // The player's record file; empty keeps the record for this run only.
         std::string profilePath;
     };
@@ -122,6 +130,8 @@ public:
     // Ticks run and game steps made since the screen was built.
     std::uint64_t ticksRun() const { return m_ticksRun.load(); }
     std::uint64_t stepsRun() const { return m_stepsRun.load(); }
+    // Frames a second that the screen paces to; 0 without pacing.
+    int frameRate() const { return m_paceFrames ? m_pacer.rate() : 0; }
 
 private:
     void updateLoop();
@@ -160,6 +170,7 @@ private:
     void showHelpText();
     void showTowerKindInfo(const zelmo::cmn::TowerKind& kind);
     void showSelectedTowerInfo();
+    // Empties the info box; any text that follows replaces the selected tower's figures.
     void beginInfoText();
     void appendInfo(const sf::Color& color, unsigned size, const std::wstring& text);
 
@@ -200,6 +211,20 @@ private:
     std::shared_ptr<vek::gui::CButton> m_sellButton;
     std::shared_ptr<vek::gui::CButton> m_upgradeButton;
     std::shared_ptr<CustomTextView> m_infoView;
+    // The figures of the selected tower that the info box shows, while it shows them.
+    struct TowerFigures
+    {
+        std::int64_t kills;
+        int reloadMs, range, damage, damageBonus, nextRange, nextDamage;
+
+        bool operator==(const TowerFigures& o) const
+        {
+            return kills == o.kills && reloadMs == o.reloadMs && range == o.range && damage == o.damage &&
+                   damageBonus == o.damageBonus && nextRange == o.nextRange && nextDamage == o.nextDamage;
+        }
+    };
+    TowerFigures m_infoFigures{};
+    bool m_infoFiguresShown = false;
     // Set by the upgrade handler, read and cleared by the draw pass: today both on the main
     // thread under the game lock, so the lock alone would do. It stays one of the screen's
     // atomic flags so that anything may ask for a rebuild without taking the game lock.
@@ -209,6 +234,9 @@ private:
     // Where the cursor is read at every frame begin.
     std::function<sf::Vector2i()> m_cursor;
     bool m_runUpdateThread;
+    bool m_paceFrames;
+    vek::core::CheckedPtr<zelmo::cmn::Map> m_mapSeam;
+    vek::cmn::FramePacer m_pacer;
     // Shown in the map area when no map could be had.
     vek::gui::CLabel m_missingMapLabel;
     // The missing map is logged once, not at every new game that finds none (game lock held).

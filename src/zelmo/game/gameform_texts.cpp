@@ -37,6 +37,7 @@ std::wstring number(std::int64_t value)
 
 void GameForm::beginInfoText()
 {
+    m_infoFiguresShown = false;
     m_infoView->clear();
     m_infoView->setPadLeft(3);
     m_infoView->setPadTop(0);
@@ -95,7 +96,15 @@ void GameForm::showSelectedTowerInfo()
         return;
     }
     const zelmo::cmn::Tower& tower = *m_selectedTower;
+    const TowerFigures figures{tower.kills(),       tower.reloadMs(),  tower.range(),     tower.damage(),
+                               tower.damageBonus(), tower.nextRange(), tower.nextDamage()};
+    // The text shows nothing but these figures: while they stay, it stays.
+    if (m_infoFiguresShown && figures == m_infoFigures) {
+        return;
+    }
     beginInfoText();
+    m_infoFigures = figures;
+    m_infoFiguresShown = true;
     appendInfo(kGold, kHeadingSize, L"Aktualne parametry\n");
     appendInfo(kGreen, kFigureSize, L"Zabitych wrogów: ");
     appendInfo(kWhite, kFigureSize, number(tower.kills()) + L"\n");

@@ -9,6 +9,7 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -19,6 +20,12 @@
 namespace zelmo::cmn {
 
 namespace {
+
+// Columns from the left, rows from the top: the order towers are updated and drawn in.
+bool tileOrder(const sf::Vector2u& a, const sf::Vector2u& b)
+{
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
 
 // One "def" of the map file, used only while reading it.
 struct TileType
@@ -124,6 +131,7 @@ void Map::clear()
     m_ends.clear();
     m_tiles.clear();
     m_map2d.clear();
+    m_towerTiles.clear();
 }
 
 bool Map::readFromXml(const TiXmlDocument& document)
@@ -249,6 +257,11 @@ bool Map::placeTower(int x, int y, std::shared_ptr<Tower> tower)
     tower->setPosition(tileCentre(x), tileCentre(y));
     tower->setTileset(m_tileset);
     tile->setTower(std::move(tower));
+    const sf::Vector2u at(static_cast<unsigned>(x), static_cast<unsigned>(y));
+    const auto place = std::lower_bound(m_towerTiles.begin(), m_towerTiles.end(), at, tileOrder);
+    if (place == m_towerTiles.end() || *place != at) {
+        m_towerTiles.insert(place, at);
+    }
     return true;
 }
 
@@ -302,47 +315,46 @@ std::vector<sf::Vector2u> Map::walk(sf::Vector2u from) const
 
 void Map::clearTowers()
 {
-    for (auto& column : m_tiles) {
-        for (TileExtension& tile : column) {
-            tile.clearTower();
-        }
+    for (const sf::Vector2u& at : m_towerTiles) {
+        m_tiles[at.x][at.y].clearTower();
     }
+    m_towerTiles.clear();
 }
 
 void Map::updateTowers(float dt, Game& game)
 {
-    for (auto& column : m_tiles) {
-        for (TileExtension& tile : column) {
-            if (!tile.tower()) {
-                continue;
-            }
-            if (tile.tower()->isSold()) {
-                tile.clearTower();
-                continue;
-            }
-            tile.tower()->update(dt, game);
+    // Sold towers leave the grid and the list; the list is closed up as it is walked.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_towerTiles.size(); ++i) {
+        const sf::Vector2u at = m_towerTiles[i];
+        TileExtension& tile = m_tiles[at.x][at.y];
+        if (!tile.tower()) {
+            continue;
         }
+        if (tile.tower()->isSold()) {
+            tile.clearTower();
+            continue;
+        }
+        m_towerTiles[kept++] = at;
+        tile.tower()->update(dt, game);
     }
+    m_towerTiles.resize(kept);
 }
 
 void Map::drawTowers(vek::gui::DrawContext& context) const
 {
-    for (const auto& column : m_tiles) {
-        for (const TileExtension& tile : column) {
-            if (tile.tower()) {
-                tile.tower()->draw(context);
-            }
+    for (const sf::Vector2u& at : m_towerTiles) {
+        if (const std::shared_ptr<Tower>& tower = m_tiles[at.x][at.y].tower()) {
+            tower->draw(context);
         }
     }
 }
 
 void Map::drawTowerEffects(vek::gui::DrawContext& context) const
 {
-    for (const auto& column : m_tiles) {
-        for (const TileExtension& tile : column) {
-            if (tile.tower()) {
-                tile.tower()->drawEffects(context);
-            }
+    for (const sf::Vector2u& at : m_towerTiles) {
+        if (const std::shared_ptr<Tower>& tower = m_tiles[at.x][at.y].tower()) {
+            tower->drawEffects(context);
         }
     }
 }

@@ -95,6 +95,9 @@ private:
     std::shared_ptr<plov::cmn::Tileset> m_tileset;
     std::vector<sf::Vector2u> m_starts;
     std::vector<sf::Vector2u> m_ends;
+    // The tiles that hold a tower, columns from the left and rows from the top, so that
+    // updating and drawing the towers never walks the whole grid.
+    std::vector<sf::Vector2u> m_towerTiles;
 };
 
 }  // namespace zelmo::cmn

@@ -4,6 +4,7 @@
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
+#include "vek/gui/shapesync.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -81,11 +82,10 @@ void Tower::drawLevelLabel(vek::gui::DrawContext& context) const
     m_label.setPosition(textX, textY);
 
     sf::RectangleShape& back = m_labelBack;
-    back.setSize({bounds.width + 4.0f, static_cast<float>(lift - 2)});
+    vek::gui::syncSize(back, {bounds.width + 4.0f, static_cast<float>(lift - 2)});
     back.setPosition(textX - 2.0f, textY);
-    back.setFillColor(sf::Color(0, 0, 0, 128));
-    back.setOutlineThickness(1.0f);
-    back.setOutlineColor(sf::Color(255, 255, 255, 64));
+    vek::gui::syncFillColor(back, sf::Color(0, 0, 0, 128));
+    vek::gui::syncOutline(back, 1.0f, sf::Color(255, 255, 255, 64));
     context.draw(back);
     context.drawText(m_label);
 }
@@ -95,11 +95,10 @@ void Tower::drawEffects(vek::gui::DrawContext&) const {}
 void Tower::drawSelection(vek::gui::DrawContext& context) const
 {
     sf::RectangleShape& frame = m_selectionFrame;
-    frame.setSize({kFrameSide, kFrameSide});
+    vek::gui::syncSize(frame, {kFrameSide, kFrameSide});
     frame.setPosition(m_x - kFrameSide / 2.0f, m_y - kFrameSide / 2.0f);
-    frame.setFillColor(sf::Color::Transparent);
-    frame.setOutlineThickness(1.0f);
-    frame.setOutlineColor(sf::Color(0, 255, 0, 192));
+    vek::gui::syncFillColor(frame, sf::Color::Transparent);
+    vek::gui::syncOutline(frame, 1.0f, sf::Color(0, 255, 0, 192));
     context.draw(frame);
 }
 
@@ -107,13 +106,12 @@ void Tower::drawRange(vek::gui::DrawContext& context) const
 {
     const auto radius = static_cast<float>(m_range);
     sf::CircleShape& circle = m_rangeCircle;
-    circle.setPointCount(30);
-    circle.setRadius(radius);
+    vek::gui::syncPointCount(circle, 30);
+    vek::gui::syncRadius(circle, radius);
     circle.setOrigin(radius, radius);
     circle.setPosition(m_x, m_y);
-    circle.setFillColor(sf::Color::Transparent);
-    circle.setOutlineThickness(2.0f);
-    circle.setOutlineColor(sf::Color(255, 255, 255, 128));
+    vek::gui::syncFillColor(circle, sf::Color::Transparent);
+    vek::gui::syncOutline(circle, 2.0f, sf::Color(255, 255, 255, 128));
     context.draw(circle);
 }
 

@@ -288,3 +288,32 @@ TEST(ScissorScope, FollowsTheContextScale)
     EXPECT_EQ(box[2], 60);
     EXPECT_EQ(box[3], 80);
 }
+
+// What can be seen, in GUI units, under the context's scale and the target's view.
+TEST_F(DrawContextTest, VisibleAreaIsWhatTheTargetShowsInGuiUnits)
+{
+    const struct
+    {
+        const char* name;
+        sf::Vector3f scale;
+        sf::FloatRect view;
+        sf::FloatRect visible;
+    } cases[] = {
+        {"default view", {1, 1, 1}, {0, 0, 320, 200}, {0, 0, 320, 200}},
+        {"scale 2", {2, 2, 1}, {0, 0, 320, 200}, {0, 0, 160, 100}},
+        {"view moved on", {1, 1, 1}, {100, 40, 320, 200}, {100, 40, 320, 200}},
+        {"view zoomed and scaled", {2, 2, 1}, {0, 0, 640, 400}, {0, 0, 320, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawContext context(m_target);
+        setScale(context, c.scale);
+        m_target.setView(sf::View(c.view));
+        const sf::FloatRect seen = context.visibleArea();
+        EXPECT_NEAR(seen.left, c.visible.left, 1e-3);
+        EXPECT_NEAR(seen.top, c.visible.top, 1e-3);
+        EXPECT_NEAR(seen.width, c.visible.width, 1e-3);
+        EXPECT_NEAR(seen.height, c.visible.height, 1e-3);
+    }
+    m_target.setView(m_target.getDefaultView());
+}

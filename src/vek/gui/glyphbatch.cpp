@@ -1,0 +1,121 @@
+#include "vek/gui/glyphbatch.hpp"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Glyph.hpp>
+
+namespace vek::gui {
+
+namespace {
+
+// sf::Text widens every glyph quad by this much on each side, in the picture and in the texture.
+constexpr float kGlyphPadding = 1;
+
+}  // namespace
+
+void GlyphBatch::clear()
+{
+    m_vertices.clear();
+    m_runs.clear();
+    // The kept texts stay, so that their storage is reused by the next build.
+    m_textCount = 0;
+}
+
+bool GlyphBatch::isPlainStyle(const sf::Text& text)
+{
+    return text.getStyle() == sf::Text::Regular && text.getOutlineThickness() == 0 &&
+           text.getLetterSpacing() == 1 && text.getLineSpacing() == 1 && text.getOrigin() == sf::Vector2f() &&
+           text.getRotation() == 0 && text.getScale() == sf::Vector2f(1, 1);
+}
+
+void GlyphBatch::add(const sf::Text& text)
+{
+    if (text.getFont() == nullptr || text.getString().isEmpty()) {
+        return;
+    }
+    // Spaces, tabs and line breaks only move the pen: in a plain text they draw nothing, and
+    // the batch lays out only texts without them.
+    bool blank = true;
+    bool laidOutHere = isPlainStyle(text);
+    for (const sf::Uint32 c : text.getString()) {
+        const bool moves = c == U' ' || c == U'\t' || c == U'\n';
+        blank = blank && moves;
+        laidOutHere = laidOutHere && !moves && c != U'\r';
+    }
+    if (blank && isPlainStyle(text)) {
+        return;
+    }
+    if (!laidOutHere) {
+        if (m_textCount == m_texts.size()) {
+            m_texts.push_back(text);
+        } else {
+            m_texts[m_textCount] = text;
+        }
+        Run run;
+        run.text = m_textCount++;
+        run.isText = true;
+        m_runs.push_back(run);
+        return;
+    }
+
+    const sf::Font& font = *text.getFont();
+    const unsigned size = text.getCharacterSize();
+    const sf::Color color = text.getFillColor();
+    const sf::Vector2f at = text.getPosition();
+    const std::size_t first = m_vertices.size();
+    // The pen as sf::Text moves it: kerning before each glyph, its advance after; the baseline
+    // one character size below the top.
+    float x = 0;
+    const auto y = static_cast<float>(size);
+    sf::Uint32 previous = 0;
+    for (const sf::Uint32 c : text.getString()) {
+        x += font.getKerning(previous, c, size);
+        previous = c;
+        const sf::Glyph& glyph = font.getGlyph(c, size, false);
+        const float left = x + (glyph.bounds.left - kGlyphPadding);
+        const float right = x + (glyph.bounds.left + glyph.bounds.width + kGlyphPadding);
+        const float top = y + (glyph.bounds.top - kGlyphPadding);
+        const float bottom = y + (glyph.bounds.top + glyph.bounds.height + kGlyphPadding);
+        const float u1 = static_cast<float>(glyph.textureRect.left) - kGlyphPadding;
+        const float v1 = static_cast<float>(glyph.textureRect.top) - kGlyphPadding;
+        const float u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + kGlyphPadding;
+        const float v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + kGlyphPadding;
+        // Moved by the position as the text's own transform moves its quads.
+        const sf::Vector2f topLeft(left + at.x, top + at.y);
+        const sf::Vector2f topRight(right + at.x, top + at.y);
+        const sf::Vector2f bottomLeft(left + at.x, bottom + at.y);
+        const sf::Vector2f bottomRight(right + at.x, bottom + at.y);
+        m_vertices.emplace_back(topLeft, color, sf::Vector2f(u1, v1));
+        m_vertices.emplace_back(topRight, color, sf::Vector2f(u2, v1));
+        m_vertices.emplace_back(bottomLeft, color, sf::Vector2f(u1, v2));
+        m_vertices.emplace_back(bottomLeft, color, sf::Vector2f(u1, v2));
+        m_vertices.emplace_back(topRight, color, sf::Vector2f(u2, v1));
+        m_vertices.emplace_back(bottomRight, color, sf::Vector2f(u2, v2));
+        x += glyph.advance;
+    }
+
+    const sf::Texture* texture = &font.getTexture(size);
+    if (!m_runs.empty() && !m_runs.back().isText && m_runs.back().texture == texture) {
+        m_runs.back().count += m_vertices.size() - first;
+        return;
+    }
+    Run run;
+    run.texture = texture;
+    run.first = first;
+    run.count = m_vertices.size() - first;
+    m_runs.push_back(run);
+}
+
+void GlyphBatch::draw(sf::RenderTarget& target) const
+{
+    for (const Run& run : m_runs) {
+        if (run.isText) {
+            target.draw(m_texts[run.text], sf::RenderStates::Default);
+        } else if (run.count > 0) {
+            sf::RenderStates states;
+            states.texture = run.texture;
+            target.draw(&m_vertices[run.first], run.count, sf::Triangles, states);
+        }
+    }
+}
+
+}  // namespace vek::gui

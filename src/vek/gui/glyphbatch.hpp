@@ -1,0 +1,53 @@
+#pragma once
+
+#include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+
+#include <cstddef>
+#include <vector>
+
+namespace vek::gui {
+
+// Texts laid down once as glyph quads and drawn as often as wanted in as few calls as their
+// textures allow: neighbouring texts on the same glyph texture (one font at one size) share one
+// call. The quads are the ones sf::Text makes, moved to the text's position, so the picture is
+// the one that drawing each text in turn gives, pixel for pixel.
+class GlyphBatch
+{
+public:
+    void clear();
+    // Adds the text as drawn with the default render states. A plain text of spaces, tabs and
+    // line breaks alone draws nothing and adds nothing. A text that sf::Text lays out in a way
+    // not repeated here (whitespace or carriage returns among its letters, a style, an outline,
+    // spacing factors, an origin, rotation or scale) is kept as a copy and drawn by itself, in its
+    // turn.
+    void add(const sf::Text& text);
+    void draw(sf::RenderTarget& target) const;
+
+    bool empty() const { return m_runs.empty(); }
+    // Draw calls that draw() makes.
+    std::size_t runs() const { return m_runs.size(); }
+
+private:
+    // One draw: a stretch of m_vertices on one texture, or one of the kept texts.
+    struct Run
+    {
+        const sf::Texture* texture = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
+        std::size_t text = 0;
+        bool isText = false;
+    };
+
+    // Drawn with no style, outline, spacing factors, origin, rotation or scale.
+    static bool isPlainStyle(const sf::Text& text);
+
+    std::vector<sf::Vertex> m_vertices;
+    std::vector<Run> m_runs;
+    std::vector<sf::Text> m_texts;
+    std::size_t m_textCount = 0;
+};
+
+}  // namespace vek::gui

@@ -1,0 +1,183 @@
+#include "support/pixels.hpp"
+#include "vek/gui/glyphbatch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <vector>
+
+using vek::gui::GlyphBatch;
+using zelmo::test::snapshot;
+using zelmo::test::testFont;
+
+namespace {
+
+const sf::Color kBackground(40, 60, 80, 255);
+
+// One piece of text: string, size, colour and position.
+struct Piece
+{
+    const wchar_t* string;
+    unsigned size;
+    sf::Color color;
+    sf::Vector2f position;
+};
+
+sf::Text textOf(const Piece& piece)
+{
+    sf::Text text(piece.string, testFont(), piece.size);
+    text.setFillColor(piece.color);
+    text.setPosition(piece.position);
+    return text;
+}
+
+// The pieces drawn one sf::Text after another, and the same pieces through one batch.
+struct Pictures
+{
+    sf::Image texts;
+    sf::Image batch;
+    std::size_t runs = 0;
+};
+
+Pictures draw(const std::vector<Piece>& pieces, void (*touch)(sf::Text&) = nullptr)
+{
+    sf::RenderTexture target;
+    target.create(320, 120);
+    Pictures pictures;
+    target.clear(kBackground);
+    for (const Piece& piece : pieces) {
+        sf::Text text = textOf(piece);
+        if (touch) {
+            touch(text);
+        }
+        target.draw(text);
+    }
+    pictures.texts = snapshot(target);
+
+    GlyphBatch batch;
+    for (const Piece& piece : pieces) {
+        sf::Text text = textOf(piece);
+        if (touch) {
+            touch(text);
+        }
+        batch.add(text);
+    }
+    target.clear(kBackground);
+    batch.draw(target);
+    pictures.batch = snapshot(target);
+    pictures.runs = batch.runs();
+    return pictures;
+}
+
+bool samePixels(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize()) {
+        return false;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
+    return std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
+}
+
+}  // namespace
+
+// The batch must give exactly the picture the texts give, drawn one by one: kerned pairs,
+// letters beyond ASCII, several sizes and colours, fractional advances after a move.
+TEST(GlyphBatch, DrawsWhatTheTextsDrawPixelForPixel)
+{
+    const sf::Color gold(221, 170, 0, 255);
+    const sf::Color green(0, 204, 0, 255);
+    const struct
+    {
+        const char* name;
+        std::vector<Piece> pieces;
+        std::size_t runs;
+    } cases[] = {
+        {"one word", {{L"Zasięg:", 14, sf::Color::White, {10, 10}}}, 1},
+        {"kerned pairs", {{L"AVATAR", 24, gold, {5, 30}}, {L"Tower", 11, green, {150, 40}}}, 2},
+        {"one size shares one draw",
+         {{L"Obrażenia", 11, green, {4, 4}},
+          {L"podstawowe:", 11, green, {70, 4}},
+          {L"52", 11, sf::Color::White, {160, 4}}},
+         1},
+        {"sizes in turn keep their order",
+         {{L"Następny", 18, gold, {4, 60}},
+          {L"poziom", 11, green, {100, 64}},
+          {L"Cena:", 18, gold, {150, 60}}},
+         3},
+        {"text kept as it is: spaces inside", {{L"lvl 12", 10, sf::Color::White, {20.5f, 80.25f}}}, 1},
+        {"blanks between words draw nothing and keep one draw",
+         {{L"Cel", 14, gold, {4, 4}},
+          {L" ", 14, gold, {40, 4}},
+          {L"\n", 14, gold, {44, 4}},
+          {L"gry", 14, gold, {50, 4}}},
+         1},
+        {"off whole pixels", {{L"ŁÓDŹ", 14, sf::Color::White, {33.4f, 90.6f}}}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pictures pictures = draw(c.pieces);
+        EXPECT_TRUE(samePixels(pictures.texts, pictures.batch));
+        EXPECT_EQ(pictures.runs, c.runs);
+        EXPECT_NE(zelmo::test::inkBounds(pictures.batch, kBackground).width, 0) << "nothing drawn";
+    }
+}
+
+// Texts the batch does not lay out itself are kept and drawn as they are, in their turn.
+TEST(GlyphBatch, StyledOrTransformedTextsAreDrawnAsTheyAre)
+{
+    const struct
+    {
+        const char* name;
+        void (*touch)(sf::Text&);
+    } cases[] = {
+        {"bold",
+         [](sf::Text& t) {
+             t.setStyle(sf::Text::Bold);
+         }},
+        {"outline",
+         [](sf::Text& t) {
+             t.setOutlineThickness(1);
+         }},
+        {"rotated",
+         [](sf::Text& t) {
+             t.setRotation(10);
+         }},
+        {"scaled",
+         [](sf::Text& t) {
+             t.setScale(2, 1);
+         }},
+        {"origin",
+         [](sf::Text& t) {
+             t.setOrigin(3, 2);
+         }},
+        {"letter spacing",
+         [](sf::Text& t) {
+             t.setLetterSpacing(1.5f);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pictures pictures = draw(
+            {{L"Wieża", 14, sf::Color::White, {10, 10}}, {L"łańcuchowa", 14, sf::Color::Yellow, {80, 10}}},
+            c.touch);
+        EXPECT_TRUE(samePixels(pictures.texts, pictures.batch));
+        EXPECT_EQ(pictures.runs, 2u);
+    }
+}
+
+TEST(GlyphBatch, ClearEmptiesItAndTextsWithoutGlyphsAddNothing)
+{
+    GlyphBatch batch;
+    batch.add(sf::Text(L"", testFont(), 14));
+    batch.add(sf::Text());
+    batch.add(sf::Text(L" \t\n", testFont(), 14));
+    EXPECT_TRUE(batch.empty());
+    batch.add(sf::Text(L"Zelmo", testFont(), 14));
+    batch.add(sf::Text(L"a b", testFont(), 14));
+    EXPECT_EQ(batch.runs(), 2u);
+    batch.clear();
+    EXPECT_TRUE(batch.empty());
+    EXPECT_EQ(batch.runs(), 0u);
+}
