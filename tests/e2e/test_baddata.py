@@ -69,6 +69,7 @@ TILESET_NOT_LOADED = (
 # thread's own line once.
 DESTROYED = "[INFO, ResManager] Resource Manager destroyed!"
 LAST_LINE = "Logging thread finished."
+PROFILE = "profile.xml"
 LOGGING_STARTED = "Logging started."
 
 CRASH_SIGNS = ("terminate called", "Aborted", "core dumped", "Assertion failed", "Sanitizer", "runtime error:")
@@ -237,6 +238,9 @@ class BadData(unittest.TestCase):
         self.assertTrue(rest[-2].endswith(": " + DESTROYED), lines[-3:])
 
         after = snapshot(game.workdir)
+        # A game that reached a wave keeps the player's record, and nothing else.
+        if PROFILE in after and PROFILE not in before:
+            self.assertRegex(after.pop(PROFILE)[1].decode(), r'^<profile best_wave="[0-9]+" games="[0-9]+" />\n$')
         self.assertEqual(sorted(after), sorted(before), "what the game's directory holds")
         for name, expected in before.items():
             self.assertTrue(after[name] == expected, "%s was changed" % name)

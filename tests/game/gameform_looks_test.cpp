@@ -234,15 +234,29 @@ TEST_F(LongGameScreen, StatusRowStaysInTheMapUpToWave100)
         } else {
             EXPECT_LT(m_form->levelLabel().getPosition().x, screenlayout::kLevelX);
         }
-        // Right of the map only the sidebar's frame shows, and the label's ink ends in the map.
+        // Right of the map only the sidebar's frame and the control strip's buttons show, and
+        // the label's ink ends in the map. A button inks its rectangle and the row below it.
         const sf::IntRect underSidebar(static_cast<int>(screenlayout::kSidebarLeft), statusRow.top,
                                        static_cast<int>(screenlayout::kSidebarWidth), statusRow.height);
+        const auto onStripControl = [this](int x, int y) {
+            for (const auto& control : m_form->controlStrip().controls()) {
+                const sf::FloatRect r = control->getRect();
+                if (x >= r.left && x <= r.left + r.width && y >= r.top && y <= r.top + r.height) {
+                    return true;
+                }
+            }
+            return false;
+        };
         int strayInk = 0;
         for (int y = underSidebar.top; y < underSidebar.top + underSidebar.height; ++y) {
             for (int x = underSidebar.left; x < underSidebar.left + underSidebar.width; ++x) {
-                strayInk += isInk(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))) ? 1 : 0;
+                strayInk += !onStripControl(x, y) &&
+                                    isInk(image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
+                                ? 1
+                                : 0;
             }
         }
         EXPECT_EQ(strayInk, 0);
+        expectCaptionInside(image, m_form->pauseButton());
     }
 }

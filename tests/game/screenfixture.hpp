@@ -59,11 +59,19 @@ protected:
         if (withPackage) {
             m_resources->loadPackage(builtPackage());
         }
+        makeForm(updateThread);
+    }
+
+    // A new screen on the resources already loaded (the old one goes first), shown.
+    void makeForm(bool updateThread = false)
+    {
+        m_form.reset();
         vek::wrp::Keyboard::instance().setKeyPoll([this](int key) {
             return m_shift && (key == vek::wrp::Keyboard::kLShift || key == vek::wrp::Keyboard::kRShift);
         });
         GameForm::Seams seams;
         seams.updateThread = updateThread;
+        seams.profilePath = m_profilePath;
         seams.mouse.isButtonPressed = [this](sf::Mouse::Button b) {
             return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
         };
@@ -129,6 +137,43 @@ protected:
         m_form->onEvent(event);
     }
 
+    // A key's press and release as the window reports them, with the modifier flags given.
+    void key(sf::Keyboard::Key code, bool control = false, bool alt = false)
+    {
+        keyDown(code, control, alt);
+        keyUp(code);
+    }
+
+    void keyDown(sf::Keyboard::Key code, bool control = false, bool alt = false)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key = sf::Event::KeyEvent{code, alt, control, false, false};
+        m_form->onEvent(event);
+    }
+
+    void keyUp(sf::Keyboard::Key code)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyReleased;
+        event.key = sf::Event::KeyEvent{code, false, false, false, false};
+        m_form->onEvent(event);
+    }
+
+    // The window's focus event alone, and with the frame that takes it in.
+    void focusEvent(bool gained)
+    {
+        sf::Event event;
+        event.type = gained ? sf::Event::GainedFocus : sf::Event::LostFocus;
+        m_form->onEvent(event);
+    }
+
+    void focus(bool gained)
+    {
+        focusEvent(gained);
+        frame();
+    }
+
     void tick(int count = 1)
     {
         for (int i = 0; i < count; ++i) {
@@ -170,6 +215,8 @@ protected:
     bool m_right = false;
     bool m_shift = false;
     std::int64_t m_micros = 1000000;
+    // The screen's record file; empty (the default) keeps no file.
+    std::string m_profilePath;
     std::unique_ptr<GameForm> m_form;
 };
 

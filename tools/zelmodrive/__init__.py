@@ -13,14 +13,17 @@ Everything is also reachable from the package itself (`import zelmodrive as z`).
 """
 
 from .game import Game, parse_args, wait_until  # noqa: F401
-from .pointer import key_down, key_up, move, press, release, tap  # noqa: F401
+from .pointer import key, key_down, key_up, move, press, release, tap  # noqa: F401
 from .process import cpu_seconds, memory_kib, thread_cpu  # noqa: F401
 from .screen import Shot, area, pixel, screenshot, wait_for_area, wait_for_pixel, wait_for_steady_area  # noqa: F401
 from .layout import (  # noqa: F401
     CAPTION,
+    CONTROL_STRIP,
     EDGE_DARK,
     EDGE_WHITE,
     HEIGHT,
+    MAP_AREA,
+    PAUSE_BUTTON,
     SELL_BUTTON,
     SHOP_ENTRIES,
     SIDEBAR,

@@ -11,6 +11,12 @@ SPEED_BUTTON = (1060, 39, 216, 30)
 SHOP_ENTRIES = [(1060, 109 + 59 * row, 216, 54) for row in range(4)]
 UPGRADE_BUTTON = (1060, 109, 216, 54)
 SELL_BUTTON = (1060, 203, 216, 54)
+# The control strip at the sidebar's foot, under every view of the sidebar: the pause button on
+# its left half.
+CONTROL_STRIP = (1060, 734, 216, 30)
+PAUSE_BUTTON = (1060, 734, 106, 30)
+# The map area, which the pause and game-over veils cover.
+MAP_AREA = (0, 0, 1056, 720)
 
 # A raised button's outer top edge is white; pressed or latched, it is dark. An enabled button's
 # caption is black, a disabled one's grey.

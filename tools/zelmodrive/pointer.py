@@ -53,3 +53,13 @@ def key_down(key):
 
 def key_up(key):
     _send(X.KeyRelease, _keycode(key))
+
+
+def key(key):
+    """A press and a release of the key back to back, in one request to the server: both may
+    fall between two frames of the game."""
+    code = _keycode(key)
+    d = connection()
+    xtest.fake_input(d, X.KeyPress, code)
+    xtest.fake_input(d, X.KeyRelease, code)
+    d.sync()

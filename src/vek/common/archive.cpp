@@ -2,6 +2,7 @@
 
 #include "vek/common/archivetempfile.hpp"
 #include "vek/common/archivewriter.hpp"
+#include "vek/common/atomicfile.hpp"
 #include "vek/common/crc32.hpp"
 #include "vek/common/textutils.hpp"
 
@@ -315,18 +316,15 @@ bool Archive::commit()
         return fail(Error::ReplaceFailed);
     }
     out.keep();
-    ArchiveTempFile::syncDirectory(directory);
+    syncDirectory(directory);
     m_pending.clear();
     return openFile(m_path, m_readOnly, false);
 }
 
 bool Archive::replaceFile(const std::string& temporary, const std::string& target)
 {
-    // Renaming over an existing file replaces it atomically on POSIX systems (and replaces it
-    // on Windows too, where std::filesystem asks for that explicitly).
-    std::error_code error;
-    fs::rename(temporary, target, error);
-    return !error;
+    std::string reason;
+    return vek::cmn::replaceFile(temporary, target, reason);
 }
 
 bool Archive::fail(Error error)

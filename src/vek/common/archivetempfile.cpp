@@ -1,14 +1,13 @@
 #include "vek/common/archivetempfile.hpp"
 
+#include "vek/common/atomicfile.hpp"
+
 #include <cerrno>
 #include <filesystem>
 #include <random>
 #include <system_error>
 
-#ifdef _WIN32
-#include <io.h>
-#else
-#include <fcntl.h>
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -35,15 +34,6 @@ bool seekFile(std::FILE* file, std::int64_t position, int origin)
     return _fseeki64(file, position, origin) == 0;
 #else
     return fseeko(file, static_cast<off_t>(position), origin) == 0;
-#endif
-}
-
-bool syncFile(std::FILE* file)
-{
-#ifdef _WIN32
-    return _commit(_fileno(file)) == 0;
-#else
-    return fsync(fileno(file)) == 0;
 #endif
 }
 
@@ -129,24 +119,11 @@ bool ArchiveTempFile::finish()
     if (m_file == nullptr) {
         return false;
     }
-    bool ok = !m_failed && std::fflush(m_file) == 0 && std::ferror(m_file) == 0 && syncFile(m_file);
+    bool ok = !m_failed && syncFileToDisk(m_file) && std::ferror(m_file) == 0;
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
     m_failed = !ok;
     return ok;
-}
-
-void ArchiveTempFile::syncDirectory(const std::string& directory)
-{
-#ifndef _WIN32
-    const int fd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        fsync(fd);
-        ::close(fd);
-    }
-#else
-    (void)directory;
-#endif
 }
 
 }  // namespace vek::cmn

@@ -36,9 +36,6 @@ public:
 
     static std::string fileName(std::uint32_t number);
 
-    // Makes a rename inside directory durable (POSIX); elsewhere nothing to do.
-    static void syncDirectory(const std::string& directory);
-
 private:
     std::FILE* m_file = nullptr;
     std::string m_path;

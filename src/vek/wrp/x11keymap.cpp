@@ -66,6 +66,8 @@ bool X11Keymap::open()
     for (int code = 0; code < kKeyCount; ++code) {
         m_keycodes[code] = XKeysymToKeycode(m_display, kKeySyms[code]);
     }
+    m_altGrKeycodes[0] = XKeysymToKeycode(m_display, XK_ISO_Level3_Shift);
+    m_altGrKeycodes[1] = XKeysymToKeycode(m_display, XK_Mode_switch);
     return true;
 }
 
@@ -78,10 +80,16 @@ bool X11Keymap::read(States& states)
     // One bit per X key code, 8 to a byte.
     char held[32] = {};
     XQueryKeymap(m_display, held);
+    const auto isHeld = [&held](unsigned keycode) {
+        return keycode != 0 && (static_cast<unsigned char>(held[keycode / 8]) >> (keycode % 8) & 1u) != 0;
+    };
     for (int code = 0; code < kKeyCount; ++code) {
-        const unsigned keycode = m_keycodes[code];
-        states[code] =
-            keycode != 0 && (static_cast<unsigned char>(held[keycode / 8]) >> (keycode % 8) & 1u) != 0;
+        states[code] = isHeld(m_keycodes[code]);
+    }
+    // Layouts with Polish letters put AltGr on the right Alt key as a level-three shift; held,
+    // it is reported as that key, Right Alt, as Windows reports it.
+    for (const unsigned char keycode : m_altGrKeycodes) {
+        states[kRAlt] = states[kRAlt] || isHeld(keycode);
     }
     return true;
 }

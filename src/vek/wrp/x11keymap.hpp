@@ -17,6 +17,7 @@ class X11Keymap
 {
 public:
     static constexpr int kKeyCount = 101;
+    static constexpr int kRAlt = 43;
     using States = std::array<bool, kKeyCount>;
 
     X11Keymap() = default;
@@ -35,6 +36,8 @@ private:
     bool m_failed = false;
     // The X key code of every key code, 0 where the display's keyboard has no such key.
     std::array<unsigned char, kKeyCount> m_keycodes{};
+    // The X key codes of AltGr as a level-three shift or mode switch, 0 where there is none.
+    std::array<unsigned char, 2> m_altGrKeycodes{};
 };
 
 }  // namespace vek::wrp::_impl

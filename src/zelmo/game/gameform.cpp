@@ -15,6 +15,9 @@
 namespace {
 
 const sf::Color kBackground(119, 119, 119, 255);
+// The pause button takes the left half of the control strip, 106 wide; the right half, 105
+// wide from x 1171, stays free for one more button.
+constexpr float kPauseButtonWidth = (ControlStrip::kWidth - ControlStrip::kSpacing + 1) / 2;
 
 }  // namespace
 
@@ -28,9 +31,12 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
       m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
       m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames), m_mapSeam(std::move(seams.map)),
-      m_log(L"Zelmo")
+      m_log(L"Zelmo"), m_pauseButton(std::make_shared<vek::gui::CButton>()), m_profilePath(seams.profilePath)
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
+    m_pauseButton->clickEvent->push_back(vek::gui::ClickHandler(this, &GameForm::onPauseButton, 0));
+    m_controlStrip.add(m_pauseButton, kPauseButtonWidth);
+    applyPauseToButtons();
 }
 
 GameForm::~GameForm()
@@ -38,6 +44,12 @@ GameForm::~GameForm()
     m_stopUpdate.store(true);
     if (m_updateThread.joinable()) {
         m_updateThread.join();
+    }
+    // Closed in the middle of a game that beat the record: the record is kept all the same.
+    if (m_profileLoaded && !m_gameRecorded && m_game.map() && m_game.waveNumber() > m_profile.bestWave()) {
+        if (const std::optional<zelmo::cmn::Profile> profile = recordGame()) {
+            saveProfile(*profile);
+        }
     }
 }
 
@@ -51,6 +63,7 @@ void GameForm::onShow()
     m_sidePanel.attach();
     clearControls();
 
+    loadProfile();
     newGame();
     showHelpText();
     showShop();
@@ -77,10 +90,14 @@ void GameForm::onShow()
             child->onShow();
         }
     }
+    m_controlStrip.onShow();
+    applyPauseToButtons();
 }
 
 void GameForm::newGame()
 {
+    m_gameRecorded = false;
+    m_newRecord = false;
     if (m_mapSeam ? m_game.newGame(m_mapSeam) : m_game.newGame()) {
         m_missingMapLogged = false;
         return;
@@ -105,21 +122,28 @@ void GameForm::updateLoop()
 
 void GameForm::onTick(std::uint64_t)
 {
-    std::lock_guard<std::mutex> lock(m_gameMutex);
-    // Without a map there is no world to advance; the buttons still follow the game's state.
-    if (m_game.map()) {
-        const int steps = m_speedButton->isLatched() ? kFastSteps : 1;
-        for (int i = 0; i < steps; ++i) {
-            m_game.update(zelmo::cmn::Game::kStep);
+    std::optional<zelmo::cmn::Profile> toSave;
+    {
+        std::lock_guard<std::mutex> lock(m_gameMutex);
+        // Without a map there is no world to advance; the buttons still follow the game's state.
+        // A paused game gets no step: the tick passes, and nothing is owed for it afterwards.
+        if (m_game.map() && !m_paused) {
+            const int steps = m_speedButton->isLatched() ? kFastSteps : 1;
+            for (int i = 0; i < steps; ++i) {
+                m_game.update(zelmo::cmn::Game::kStep);
+            }
+            m_stepsRun.fetch_add(static_cast<std::uint64_t>(steps));
+            if (m_game.isGameOver() && !m_gameRecorded) {
+                toSave = recordGame();
+            }
         }
-        m_stepsRun.fetch_add(static_cast<std::uint64_t>(steps));
-    }
-    m_ticksRun.fetch_add(1);
+        m_ticksRun.fetch_add(1);
 
-    refreshWaveButton();
-    if (m_selectedTower) {
-        const int cost = m_selectedTower->upgradeCost();
-        m_upgradeButton->setEnabled(cost >= 0 && static_cast<std::uint64_t>(cost) <= m_game.cash());
+        refreshWaveButton();
+        refreshUpgradeButton();
+    }
+    if (toSave) {
+        saveProfile(*toSave);
     }
 }
 
@@ -133,6 +157,7 @@ void GameForm::onFrameBegin()
     }
     // Not under the game lock: the click handlers this runs take it themselves.
     updateMouse(m_mouse);
+    m_controlStrip.updateMouse(m_mouse);
 }
 
 void GameForm::onHide()
@@ -141,7 +166,17 @@ void GameForm::onHide()
     TForm::onHide();
 }
 
-void GameForm::onFrameEnd() {}
+void GameForm::onFrameEnd()
+{
+    // A player called away (another window, the window minimised) finds the game waiting. The
+    // focus is judged once the frame's events are in: a loss that came back within them (the
+    // window taking the focus over from the pointer) is none.
+    if (!m_hasFocus && !m_focusLossSeen) {
+        std::lock_guard<std::mutex> lock(m_gameMutex);
+        setPaused(true);
+    }
+    m_focusLossSeen = !m_hasFocus;
+}
 
 bool GameForm::onEvent(const sf::Event& event)
 {
@@ -149,11 +184,26 @@ bool GameForm::onEvent(const sf::Event& event)
     if (TForm::onEvent(event)) {
         return true;
     }
-    if (event.type == sf::Event::Closed) {
+    switch (event.type) {
+    case sf::Event::Closed:
         m_gui->setNextForm(nullptr);
         return true;
+    case sf::Event::LostFocus:
+        m_hasFocus = false;
+        m_heldKeys.clear();
+        return false;
+    case sf::Event::GainedFocus:
+        m_hasFocus = true;
+        m_heldKeys.clear();
+        return false;
+    case sf::Event::KeyPressed:
+        return onGameKey(event.key);
+    case sf::Event::KeyReleased:
+        m_heldKeys.erase(event.key.code);
+        return false;
+    default:
+        return false;
     }
-    return false;
 }
 
 void GameForm::render(sf::RenderWindow& window)
@@ -200,8 +250,10 @@ void GameForm::draw(vek::gui::DrawContext& context)
     updateStatusRow();
     if (hasMap) {
         drawPlacement(context);
+        drawVeil(context);
     } else {
         drawMissingMap(context);
     }
     TForm::draw(context);
+    m_controlStrip.draw(context);
 }

@@ -11,10 +11,14 @@
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
 #include "vek/gui/tform.hpp"
+#include "zelmo/game/controlstrip.hpp"
 #include "zelmo/game/customtextview.hpp"
 #include "zelmo/game/dynamicbutton.hpp"
+#include "zelmo/game/gamekeys.hpp"
 #include "zelmo/game/sidepanel.hpp"
+#include "zelmo/game/veil.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
+#include "zelmo/libzelmo-common/profile.hpp"
 
 #include <atomic>
 #include <cstdint>
@@ -22,6 +26,8 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -31,8 +37,13 @@
 //
 // m_gameMutex, the game lock, guards m_game and the selection, placement and sidebar state
 // (m_shopButtons, m_selectedShopItem, m_shownTower, m_selectedTower, m_sidePanel, m_infoFigures,
-// the controls' captions and latches). Every tick, the whole draw pass, onShow and every click handler hold
+// the controls' captions and latches), the pause (m_paused) and the player's record (m_profile
+// and the game over state beside it). Every tick, the whole draw pass, onShow and every click
+// handler hold
 // it. It is taken before the tick timer's own lock, never after.
+//
+// While paused, ticks still run but make no game step, so resuming owes none; the buttons that
+// change the game are disabled and their handlers refuse.
 class GameForm : public vek::gui::TForm
 {
 public:
@@ -50,6 +61,8 @@ public:
         bool paceFrames = true;
         // The map new games are played on; empty means the package's.
         vek::core::CheckedPtr<zelmo::cmn::Map> map;
+        // The player's record file; empty keeps the record for this run only.
+        std::string profilePath;
     };
 
     // One game step a tick.
@@ -69,6 +82,7 @@ public:
     void onHide() override;
     // Samples keyboard and mouse; buttons run their click handlers from here.
     void onFrameBegin() override;
+    // Pauses the game when the window has lost the focus during the frame.
     void onFrameEnd() override;
     void draw(vek::gui::DrawContext& context) override;
     void render(sf::RenderWindow& window) override;
@@ -88,6 +102,7 @@ public:
     bool onShopButton(vek::core::IObject* entry);
     bool onUpgradeButton(int);
     bool onSellButton(int);
+    bool onPauseButton(int);
 
     // Read-only views of the screen's state. Take gameMutex() while the update thread runs.
     std::mutex& gameMutex() { return m_gameMutex; }
@@ -96,6 +111,13 @@ public:
     const vek::gui::CButton& speedButton() const { return *m_speedButton; }
     const vek::gui::CButton& upgradeButton() const { return *m_upgradeButton; }
     const vek::gui::CButton& sellButton() const { return *m_sellButton; }
+    const vek::gui::CButton& pauseButton() const { return *m_pauseButton; }
+    const ControlStrip& controlStrip() const { return m_controlStrip; }
+    bool isPaused() const { return m_paused; }
+    const zelmo::cmn::Profile& profile() const { return m_profile; }
+    // After game over: the record before this game, and whether this game beat it.
+    int previousRecord() const { return m_previousRecord; }
+    bool isNewRecord() const { return m_newRecord; }
     const CustomTextView& infoView() const { return *m_infoView; }
     const vek::gui::CLabel& livesLabel() const { return m_livesLabel; }
     const vek::gui::CLabel& cashLabel() const { return m_cashLabel; }
@@ -120,9 +142,29 @@ private:
     void showShop();
     void showTowerPanel();
     void refreshWaveButton();
+    // Enabled while a tower is selected, its upgrade affordable and the game not paused.
+    void refreshUpgradeButton();
     void updateStatusRow();
     void refreshSidebar();
     std::shared_ptr<vek::gui::CLabel> makeHeading(const std::wstring& caption) const;
+
+    // Pause (game lock held): the state, the buttons' looks and the log line, once per change.
+    void setPaused(bool paused);
+    void applyPauseToButtons();
+    // A key of the table, as the button it stands for; false when it does nothing.
+    bool onGameKey(const sf::Event::KeyEvent& key);
+    // The button a key stands for while it is on the screen and enabled; null otherwise.
+    vek::gui::CButton* shownButton(KeyAction action);
+    // What the right mouse button does: ends a placement, else drops the tower selection.
+    void cancelOrDeselect();
+    void drawVeil(vek::gui::DrawContext& context);
+
+    // The record (game lock held unless the update thread is gone).
+    void loadProfile();
+    // Counts the game that just ended and returns the profile to write, if one is kept.
+    std::optional<zelmo::cmn::Profile> recordGame();
+    // Writes outside the game lock: the disk may be slow.
+    void saveProfile(const zelmo::cmn::Profile& profile);
 
     // Texts of the info box (game lock held).
     void showHelpText();
@@ -203,4 +245,24 @@ private:
     std::atomic<std::uint64_t> m_ticksRun{0};
     std::atomic<std::uint64_t> m_stepsRun{0};
     int m_framesBegun = 0;
+
+    // The strip at the sidebar's foot, with the pause button.
+    std::shared_ptr<vek::gui::CButton> m_pauseButton;
+    ControlStrip m_controlStrip;
+    bool m_paused = false;
+    Veil m_veil;
+    // Keys held (pressed, not yet released), so that key repeat does not act again; and whether
+    // the window has the focus. Main thread only.
+    std::set<int> m_heldKeys;
+    bool m_hasFocus = true;
+    // Whether the loss of the focus has paused the game already.
+    bool m_focusLossSeen = false;
+
+    std::string m_profilePath;
+    zelmo::cmn::Profile m_profile;
+    bool m_profileLoaded = false;
+    // Set once the game over of the current game has been counted.
+    bool m_gameRecorded = false;
+    int m_previousRecord = 0;
+    bool m_newRecord = false;
 };

@@ -94,7 +94,8 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
         preview->setPosition(zelmo::cmn::tileCentre(tile.x), zelmo::cmn::tileCentre(tile.y));
         preview->drawRange(context);
     }
-    if (m_mouse.clicked(sf::Mouse::Left)) {
+    // A paused game builds nothing; the placement waits for the game to go on.
+    if (m_mouse.clicked(sf::Mouse::Left) && !m_paused) {
         m_game.buildTower(kind, tile.x, tile.y);
         // Shift keeps the kind chosen for more towers; without it one click ends the placement,
         // built or not.

@@ -74,6 +74,9 @@ void GameForm::showShop()
     m_infoView->setSize(kInfoViewSize);
     m_sidePanel.add(m_infoView);
     showHelpText();
+    if (m_paused) {
+        applyPauseToButtons();
+    }
 }
 
 void GameForm::showTowerPanel()
@@ -107,6 +110,9 @@ void GameForm::showTowerPanel()
     m_infoView->setSize(kInfoViewSize);
     m_sidePanel.add(m_infoView);
     showSelectedTowerInfo();
+    if (m_paused) {
+        applyPauseToButtons();
+    }
 }
 
 void GameForm::refreshSidebar()
@@ -126,13 +132,22 @@ void GameForm::refreshSidebar()
 void GameForm::refreshWaveButton()
 {
     const bool over = m_game.isGameOver();
-    m_waveButton->setEnabled(over || m_game.canStartWave());
+    m_waveButton->setEnabled(!m_paused && (over || m_game.canStartWave()));
     if (over) {
         m_waveButton->setCaption(L"Rozpocznij nową grę");
     } else if (m_game.hasStarted()) {
         m_waveButton->setCaption(L"Uruchom następną falę");
     } else {
         m_waveButton->setCaption(L"Uruchom pierwszą falę");
+    }
+}
+
+void GameForm::refreshUpgradeButton()
+{
+    if (m_selectedTower) {
+        const int cost = m_selectedTower->upgradeCost();
+        m_upgradeButton->setEnabled(!m_paused && cost >= 0 &&
+                                    static_cast<std::uint64_t>(cost) <= m_game.cash());
     }
 }
 
@@ -172,6 +187,9 @@ float GameForm::statusLabelX(const vek::gui::CLabel& label, float designedX)
 bool GameForm::onWaveButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
+    if (m_paused) {
+        return false;
+    }
     if (m_game.isGameOver()) {
         newGame();
         m_selectedTower.reset();
@@ -200,6 +218,9 @@ bool GameForm::onShopButton(vek::core::IObject* entry)
         return false;
     }
     std::lock_guard<std::mutex> lock(m_gameMutex);
+    if (m_paused) {
+        return false;
+    }
     const bool wasLatched = chosen->button()->isLatched();
     for (DynamicButton& other : m_shopButtons) {
         other.button()->setLatched(false);
@@ -218,7 +239,7 @@ bool GameForm::onShopButton(vek::core::IObject* entry)
 bool GameForm::onUpgradeButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (!m_selectedTower || !m_game.upgradeTower(m_selectedTower)) {
+    if (m_paused || !m_selectedTower || !m_game.upgradeTower(m_selectedTower)) {
         return false;
     }
     // Rebuilt with the new cost by this frame's draw pass (handlers run before drawing).
@@ -229,7 +250,7 @@ bool GameForm::onUpgradeButton(int)
 bool GameForm::onSellButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (!m_selectedTower) {
+    if (m_paused || !m_selectedTower) {
         return false;
     }
     m_game.sellTower(m_selectedTower);

@@ -72,7 +72,9 @@ void reportFatal(const std::wstring& message)
 void runGame(sf::RenderWindow& window)
 {
     vek::gui::CEngineGUI gui(&window);
-    GameForm screen(&gui);
+    GameForm::Seams seams;
+    seams.profilePath = zelmo::cmn::Profile::kFileName;
+    GameForm screen(&gui, seams);
     gui.addForm("GAME", &screen);
     gui.run("GAME");
 }

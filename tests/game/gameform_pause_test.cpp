@@ -1,0 +1,261 @@
+#include "screenfixture.hpp"
+#include "support/tempfiles.hpp"
+
+#include "vek/common/wholefile.hpp"
+#include "zelmo/libzelmo-common/enemy.hpp"
+#include "zelmo/libzelmo-common/tower.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+using zelmo::test::ScreenTest;
+using zelmo::test::TempDir;
+
+namespace {
+
+// A tile of the game's map beside the route's first stretch, where a tower can stand, and one
+// farther along it.
+const sf::Vector2i kBesideRoute(3, 1);
+const sf::Vector2i kAlsoBesideRoute(4, 1);
+
+struct EnemyPlace
+{
+    float x;
+    float y;
+    int hp;
+    bool operator==(const EnemyPlace& o) const { return x == o.x && y == o.y && hp == o.hp; }
+};
+
+std::vector<EnemyPlace> enemyPlaces(const zelmo::cmn::Game& game)
+{
+    std::vector<EnemyPlace> places;
+    for (const auto& enemy : game.enemies()) {
+        places.push_back({enemy->x(), enemy->y(), enemy->hp()});
+    }
+    return places;
+}
+
+int count(const std::vector<std::string>& lines, const std::string& text)
+{
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+}
+
+}  // namespace
+
+class PauseScreen : public ScreenTest
+{
+protected:
+    void buyTower(std::size_t row, sf::Vector2i tile)
+    {
+        clickControl(*shopEntry(row).button());
+        clickTile(tile.x, tile.y);
+    }
+};
+
+TEST_F(PauseScreen, PausedGameMakesNoStepAndChangesNothingThenGoesOnFromWhereItWas)
+{
+    buyTower(0, kBesideRoute);
+    clickControl(m_form->waveButton());
+    clickControl(m_form->speedButton());
+    tick(100);
+    ASSERT_FALSE(game().enemies().empty());
+
+    clickControl(m_form->pauseButton());
+    ASSERT_TRUE(m_form->isPaused());
+    const auto places = enemyPlaces(game());
+    const std::uint64_t cash = game().cash();
+    const int lives = game().lives();
+    const std::int64_t kills = map().towerAtTile(kBesideRoute.x, kBesideRoute.y)->kills();
+    const std::uint64_t steps = m_form->stepsRun();
+    const std::uint64_t ticks = m_form->ticksRun();
+    tick(300);
+    frame();
+    EXPECT_EQ(m_form->ticksRun() - ticks, 300u) << "the ticks still run";
+    EXPECT_EQ(m_form->stepsRun(), steps) << "but make no game step";
+    EXPECT_TRUE(enemyPlaces(game()) == places);
+    EXPECT_EQ(game().cash(), cash);
+    EXPECT_EQ(game().lives(), lives);
+    EXPECT_EQ(map().towerAtTile(kBesideRoute.x, kBesideRoute.y)->kills(), kills);
+
+    clickControl(m_form->pauseButton());
+    EXPECT_FALSE(m_form->isPaused());
+    EXPECT_TRUE(m_form->speedButton().isLatched()) << "the speed latch outlives the pause";
+    tick();
+    EXPECT_EQ(m_form->stepsRun() - steps, 3u) << "one tick at triple speed, nothing owed";
+    EXPECT_FALSE(enemyPlaces(game()) == places);
+}
+
+TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellingStillWork)
+{
+    // A tower, and from its kills the cash for its upgrade and for another tower. (The refused
+    // wave button, which a running wave disables anyway, is among the keys' cases.)
+    buyTower(0, kBesideRoute);
+    clickControl(m_form->waveButton());
+    const auto tower = map().towerAtTile(kBesideRoute.x, kBesideRoute.y);
+    ASSERT_TRUE(tickUntil([&] { return game().cash() >= static_cast<std::uint64_t>(tower->upgradeCost()); }));
+    // A placement under way when the pause comes.
+    clickControl(*shopEntry(0).button());
+    ASSERT_TRUE(m_form->selectedShopItem());
+    clickControl(m_form->pauseButton());
+    ASSERT_TRUE(m_form->isPaused());
+    tick();
+    frame();
+
+    const std::uint64_t cash = game().cash();
+    EXPECT_FALSE(m_form->waveButton().isEnabled());
+    for (const DynamicButton& entry : m_form->shopButtons()) {
+        EXPECT_FALSE(entry.button()->isEnabled());
+    }
+    clickTile(kAlsoBesideRoute.x, kAlsoBesideRoute.y);
+    EXPECT_EQ(map().towerAtTile(kAlsoBesideRoute.x, kAlsoBesideRoute.y), nullptr) << "placing is refused";
+    EXPECT_TRUE(m_form->selectedShopItem()) << "the placement waits";
+    clickControl(*shopEntry(2).button());
+    EXPECT_EQ(m_form->selectedShopItem(), &shopEntry(0)) << "buying another kind is refused";
+    clickTile(kAlsoBesideRoute.x, kAlsoBesideRoute.y, sf::Mouse::Right);
+    EXPECT_FALSE(m_form->selectedShopItem()) << "cancelling still works";
+
+    clickTile(kBesideRoute.x, kBesideRoute.y);
+    ASSERT_TRUE(m_form->selectedTower()) << "selecting a tower still works";
+    EXPECT_EQ(m_form->sellButton().getParent(), m_form.get()) << "its panel shows";
+    tick();
+    ASSERT_GE(game().cash(), static_cast<std::uint64_t>(m_form->selectedTower()->upgradeCost()));
+    EXPECT_FALSE(m_form->upgradeButton().isEnabled());
+    EXPECT_FALSE(m_form->sellButton().isEnabled());
+    clickControl(m_form->upgradeButton());
+    clickControl(m_form->sellButton());
+    clickControl(m_form->waveButton());
+    EXPECT_EQ(m_form->selectedTower()->level(), 1);
+    EXPECT_EQ(map().towerAtTile(kBesideRoute.x, kBesideRoute.y), m_form->selectedTower());
+    EXPECT_EQ(game().waveNumber(), 1);
+    EXPECT_EQ(game().cash(), cash);
+
+    // The handlers refuse by themselves, whatever calls them.
+    EXPECT_FALSE(m_form->onUpgradeButton(0));
+    EXPECT_FALSE(m_form->onSellButton(0));
+    EXPECT_FALSE(m_form->onWaveButton(0));
+    EXPECT_FALSE(m_form->onShopButton(const_cast<DynamicButton*>(&shopEntry(0))));
+    EXPECT_EQ(game().cash(), cash);
+
+    clickControl(m_form->pauseButton());
+    tick();
+    EXPECT_EQ(m_form->waveButton().isEnabled(), game().isGameOver() || game().canStartWave());
+    EXPECT_TRUE(m_form->upgradeButton().isEnabled());
+    EXPECT_TRUE(m_form->sellButton().isEnabled());
+    const std::uint64_t cashBeforeSale = game().cash();
+    const int refund = m_form->selectedTower()->sellValue();
+    clickControl(m_form->sellButton());
+    EXPECT_FALSE(m_form->selectedTower());
+    EXPECT_EQ(game().cash(), cashBeforeSale + static_cast<std::uint64_t>(refund));
+    frame();
+    for (const DynamicButton& entry : m_form->shopButtons()) {
+        EXPECT_TRUE(entry.button()->isEnabled()) << "the shop is back and enabled";
+    }
+}
+
+TEST_F(PauseScreen, LosingTheFocusPausesUntilThePlayerResumesAndTheLogSaysSoOncePerChange)
+{
+    // The focus handed over and back within one frame is not lost.
+    focusEvent(false);
+    focusEvent(true);
+    frame();
+    EXPECT_FALSE(m_form->isPaused());
+
+    focus(false);
+    EXPECT_TRUE(m_form->isPaused());
+    EXPECT_TRUE(m_form->pauseButton().isLatched());
+    EXPECT_EQ(m_form->pauseButton().getCaption(), L"Wznów");
+    focus(true);
+    EXPECT_TRUE(m_form->isPaused()) << "the focus coming back does not resume";
+    focus(false);
+    focus(true);
+    key(sf::Keyboard::Space);
+    EXPECT_FALSE(m_form->isPaused());
+    EXPECT_EQ(m_form->pauseButton().getCaption(), L"Pauza");
+    key(sf::Keyboard::P);
+    key(sf::Keyboard::Pause);
+    EXPECT_FALSE(m_form->isPaused());
+
+    m_form.reset();
+    m_resources.reset();
+    const std::vector<std::string> lines = m_log.finishTexts();
+    EXPECT_EQ(count(lines, "Game paused."), 2);
+    EXPECT_EQ(count(lines, "Game resumed."), 2);
+}
+
+TEST_F(PauseScreen, VeilDarkensTheMapOnlyAndThePauseButtonSitsInTheStrip)
+{
+    EXPECT_EQ(m_form->controlStrip().rect(), sf::FloatRect(1060, 734, 216, 30));
+    EXPECT_EQ(m_form->pauseButton().getRect(), sf::FloatRect(1060, 734, 106, 30));
+    frame();
+    const sf::Image before = zelmo::test::snapshot(m_window);
+    clickControl(m_form->pauseButton());
+    frame();
+    const sf::Image paused = zelmo::test::snapshot(m_window);
+    // The map under the veil is darker everywhere; outside the map and the strip nothing changed.
+    // A button's bevel runs along its bottom edge, one row below its rectangle: row 764.
+    for (const sf::Vector2u p : {sf::Vector2u(5, 5), sf::Vector2u(500, 700), sf::Vector2u(1050, 300)}) {
+        const sf::Color a = before.getPixel(p.x, p.y);
+        const sf::Color b = paused.getPixel(p.x, p.y);
+        EXPECT_LT(b.r + b.g + b.b, a.r + a.g + a.b) << p.x << "," << p.y;
+    }
+    int changedOutside = 0;
+    for (unsigned y = 0; y < 768; ++y) {
+        for (unsigned x = 0; x < 1280; ++x) {
+            const bool map = x < 1056 && y < 720;
+            const bool strip = x >= 1060 && x < 1276 && y >= 734 && y <= 764;
+            if (!map && !strip && before.getPixel(x, y) != paused.getPixel(x, y)) {
+                ++changedOutside;
+            }
+        }
+    }
+    // The status row stays; of the sidebar, only the disabled buttons' captions turn grey.
+    int changedBelowButtons = 0;
+    for (unsigned y = 345; y < 768; ++y) {
+        for (unsigned x = 1056; x < 1280; ++x) {
+            const bool strip = x >= 1060 && x < 1276 && y >= 734 && y <= 764;
+            if (!strip && before.getPixel(x, y) != paused.getPixel(x, y)) {
+                ++changedBelowButtons;
+            }
+        }
+    }
+    EXPECT_GT(changedOutside, 0) << "the shop's captions turn grey";
+    EXPECT_EQ(changedBelowButtons, 0);
+}
+
+// The game's update thread and its tick timer, paused in real time.
+class PauseScreenWithTimer : public ScreenTest
+{
+protected:
+    void SetUp() override { startScreen(true, std::string(), true); }
+
+    std::uint64_t steps() { return m_form->stepsRun(); }
+    std::uint64_t ticks() { return m_form->ticksRun(); }
+};
+
+TEST_F(PauseScreenWithTimer, ResumingNeverReplaysTheTimeSpentPaused)
+{
+    key(sf::Keyboard::N);
+    key(sf::Keyboard::Space);
+    ASSERT_TRUE(m_form->isPaused());
+    const std::uint64_t stepsAtPause = steps();
+    const std::uint64_t ticksAtPause = ticks();
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(steps(), stepsAtPause);
+    EXPECT_GE(ticks() - ticksAtPause, 20u) << "the timer keeps running";
+
+    key(sf::Keyboard::Space);
+    const std::uint64_t ticksAtResume = ticks();
+    const std::uint64_t stepsAtResume = steps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::uint64_t newTicks = ticks() - ticksAtResume;
+    // At most the tick that was running when the pause ended counts on top.
+    EXPECT_LE(steps() - stepsAtResume, newTicks + 1);
+    EXPECT_LT(steps() - stepsAtResume, 30u) << "the 36 ticks of the pause are not made up";
+    EXPECT_GT(steps(), stepsAtResume) << "and the game goes on";
+}

@@ -1,0 +1,171 @@
+#include "screenfixture.hpp"
+#include "support/tempfiles.hpp"
+
+#include "vek/common/wholefile.hpp"
+#include "zelmo/libzelmo-common/profile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using zelmo::test::ScreenTest;
+using zelmo::test::TempDir;
+
+namespace {
+
+// A route of three tiles: the first wave's enemies reach the end within seconds.
+const char* const kShortRouteMap = R"(<?xml version="1.0"?>
+<VEK24HZELMOMap width="4" height="2">
+  <types>
+    <def id="S" tex_x="3" passable="1" start="1"/>
+    <def id="-" tex_x="2" passable="1"/>
+    <def id="E" tex_x="4" passable="1" end="1"/>
+    <def id="." tex_x="0"/>
+  </types>
+  <map>
+S-E.
+....
+</map>
+</VEK24HZELMOMap>
+)";
+
+std::string readText(const std::string& path)
+{
+    std::string bytes;
+    vek::cmn::readWholeFile(path, bytes);
+    return bytes;
+}
+
+bool logged(const std::vector<std::string>& lines, const std::string& start)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+}
+
+}  // namespace
+
+class RecordScreen : public ScreenTest
+{
+protected:
+    // Started by each test, once it has put the profile in place.
+    void SetUp() override {}
+
+    // The first screen loads the map; later ones (later runs of the game) reuse it.
+    void start()
+    {
+        m_profilePath = m_dir / zelmo::cmn::Profile::kFileName;
+        if (m_started) {
+            makeForm();
+        } else {
+            startScreen(true, kShortRouteMap);
+            m_started = true;
+        }
+    }
+
+    // Starts a wave with the N key and plays until the lives are gone.
+    void loseAGame()
+    {
+        key(sf::Keyboard::N);
+        ASSERT_TRUE(tickUntil([&] { return game().isGameOver(); }, 60 * 60));
+        frame();
+    }
+
+    TempDir m_dir;
+    bool m_started = false;
+};
+
+TEST_F(RecordScreen, GameOverShowsTheVeilAndKeepsTheRecordForTheNextRun)
+{
+    start();
+    frame();
+    const sf::Color before = zelmo::test::snapshot(m_window).getPixel(100, 60);
+    loseAGame();
+    EXPECT_EQ(m_form->waveButton().getCaption(), L"Rozpocznij nową grę") << "the designed caption stays";
+    EXPECT_TRUE(m_form->isNewRecord());
+    EXPECT_EQ(m_form->profile().bestWave(), 1);
+    EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"1\" />\n");
+    const sf::Color veiled = zelmo::test::snapshot(m_window).getPixel(100, 60);
+    EXPECT_LT(veiled.r + veiled.g + veiled.b, before.r + before.g + before.b) << "the veil covers the map";
+
+    // Enter starts a new game; the same wave again is no new record, but one more game.
+    key(sf::Keyboard::Return);
+    tick();
+    EXPECT_FALSE(game().isGameOver());
+    frame();
+    EXPECT_EQ(zelmo::test::snapshot(m_window).getPixel(100, 60), before) << "no veil in a new game";
+    loseAGame();
+    EXPECT_FALSE(m_form->isNewRecord());
+    EXPECT_EQ(m_form->previousRecord(), 1);
+    EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"2\" />\n");
+
+    // The next run starts with the record.
+    m_form.reset();
+    start();
+    EXPECT_EQ(m_form->profile().bestWave(), 1);
+    EXPECT_EQ(m_form->profile().games(), 2);
+    m_form.reset();
+    m_resources.reset();
+    const std::vector<std::string> lines = m_log.finishTexts();
+    EXPECT_TRUE(logged(lines, "No profile " + m_profilePath + " yet"));
+    EXPECT_TRUE(logged(lines, "Profile " + m_profilePath + " written: best wave 1, 1 games."));
+    EXPECT_TRUE(logged(lines, "Profile " + m_profilePath + " read: best wave 1, 2 games."));
+}
+
+TEST_F(RecordScreen, ClosingKeepsAGameInProgressOnlyWhenItBeatsTheRecord)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before;  // null: no file
+        const char* after;   // null: no file
+    };
+    const Case cases[] = {
+        {"first run", nullptr, "<profile best_wave=\"1\" games=\"1\" />\n"},
+        {"beaten", "<profile best_wave=\"0\" games=\"4\" muted=\"1\"/>",
+         "<profile best_wave=\"1\" games=\"5\" muted=\"1\" />\n"},
+        {"not beaten", "<profile best_wave=\"3\" games=\"4\"/>", "<profile best_wave=\"3\" games=\"4\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_dir / zelmo::cmn::Profile::kFileName);
+        if (c.before) {
+            std::ofstream(m_dir / zelmo::cmn::Profile::kFileName) << c.before;
+        }
+        start();
+        key(sf::Keyboard::N);
+        tick(10);
+        ASSERT_FALSE(game().isGameOver());
+        m_form.reset();
+        EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "");
+    }
+}
+
+TEST_F(RecordScreen, DamagedProfileIsSetAsideAndAFolderThatCannotBeWrittenKeepsThePlayGoing)
+{
+    std::ofstream(m_dir / zelmo::cmn::Profile::kFileName) << "<profile best_wave=\"x\"/>";
+    start();
+    EXPECT_EQ(m_form->profile().bestWave(), 0);
+    EXPECT_EQ(readText(m_profilePath + ".damaged"), "<profile best_wave=\"x\"/>");
+    loseAGame();
+    EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"1\" />\n");
+
+    // A record that cannot be written: the game goes on and the record stays for this run.
+    m_form.reset();
+    m_profilePath = m_dir / "missing-folder/profile.xml";
+    makeForm();
+    loseAGame();
+    EXPECT_EQ(m_form->profile().bestWave(), 1);
+    key(sf::Keyboard::N);
+    tick();
+    EXPECT_FALSE(game().isGameOver()) << "a new game starts";
+    m_form.reset();
+    m_resources.reset();
+    const std::vector<std::string> lines = m_log.finishTexts();
+    EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_dir / "profile.xml" + " is damaged ("));
+    EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_dir / "missing-folder/profile.xml" +
+                                  " cannot be written ("));
+}
