@@ -32,7 +32,8 @@ function(zelmo_test_program target dir)
     zelmo_warnings(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-    target_compile_definitions(${target} PRIVATE ZELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+    target_compile_definitions(${target} PRIVATE ZELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+        ZELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         ZELMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     # Suites named Threaded* exercise threads; they carry the label "threaded" so that
     # ./test.sh --tsan can select them.

@@ -249,6 +249,11 @@ key=$(sha256sum <<<"$key_text" | cut -c1-16)
 prefix=$cache_root/$key
 
 if [ ! -f "$prefix/.complete" ]; then
+    # Through the compiler cache when it is installed, so that a new set of versions recompiles
+    # only the libraries that changed; the cache does not take part in the key.
+    if command -v ccache >/dev/null; then
+        export CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
+    fi
     work=$cache_root/$key.work.$$
     rm -rf "$work"
     mkdir -p "$work/prefix"
@@ -372,6 +377,8 @@ if [ "$mode" = deps ]; then
 fi
 
 # --- The game ------------------------------------------------------------------------------
+# The project's own build sets its compiler cache up itself.
+unset CMAKE_C_COMPILER_LAUNCHER CMAKE_CXX_COMPILER_LAUNCHER
 builddir=build-windows
 version=$(sed -n 's/^project(Zelmo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip_name=zelmo-$version-windows-x86_64
@@ -397,7 +404,7 @@ rm -rf "$builddir/package"
 mkdir -p "$stage/logs"
 cp "$builddir/zelmo.exe" "$builddir/zelmo.dat" "$stage/" &&
     cp assets/zelmo/Font-Face-B.LICENSE.txt "$stage/" &&
-    sed 's/$/\r/' cmake/windows-readme.txt >"$stage/README.txt" ||
+    sed -e "s/@ZELMO_VERSION@/$version/g" -e 's/$/\r/' cmake/windows-readme.txt >"$stage/README.txt" ||
     fail "cannot stage the zip's files in $stage"
 # The logger writes into logs/; an empty folder in a zip needs an entry of its own.
 (cd "$builddir/package" && zip -q -r -X "../$zip_name.zip.part" "$zip_name") || {

@@ -2,22 +2,24 @@
 # Installs the Debian packages one kind of work needs:
 #   scripts/install-deps.sh play     building the game and playing it
 #   scripts/install-deps.sh test     the above, and what the tests, the benchmarks (the suite
-#                                    builds them too) and the test display need
+#                                    builds them too), the test display and the installed-package
+#                                    test (the package group) need, and the compiler cache
 #   scripts/install-deps.sh bench    the test group, and perf for profiling the game (the
 #                                    findings are in docs/performance.md)
 #   scripts/install-deps.sh fuzz     the above, and clang with libFuzzer
 #   scripts/install-deps.sh windows  the test group, and the MinGW-w64 cross compilers, Wine,
 #                                    zip and what fetching and building the Windows
 #                                    dependencies from Debian's source packages needs
-#   scripts/install-deps.sh package  building the game and making its .deb (scripts/package.sh)
+#   scripts/install-deps.sh package  building the game, making its .deb (scripts/package.sh) and
+#                                    checking it with lintian
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
 play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev libxrandr-dev)
 test=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
-  python3-xlib python3-pil python3-psutil fonts-dejavu-core desktop-file-utils appstream)
-# CPack finds the .deb's dependencies with dpkg-shlibdeps.
-package=(dpkg-dev file)
+  python3-xlib python3-pil python3-psutil fonts-dejavu-core desktop-file-utils appstream ccache)
+# CPack finds the .deb's dependencies with dpkg-shlibdeps; lintian is Debian's package checker.
+package=(dpkg-dev file lintian)
 bench=(linux-perf)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
@@ -28,10 +30,10 @@ windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w6
 
 case "${1:-}" in
   play) packages=("${play[@]}") ;;
-  test) packages=("${play[@]}" "${test[@]}") ;;
-  bench) packages=("${play[@]}" "${test[@]}" "${bench[@]}") ;;
-  fuzz) packages=("${play[@]}" "${test[@]}" "${fuzz[@]}") ;;
-  windows) packages=("${play[@]}" "${test[@]}" "${windows[@]}") ;;
+  test) packages=("${play[@]}" "${test[@]}" "${package[@]}") ;;
+  bench) packages=("${play[@]}" "${test[@]}" "${package[@]}" "${bench[@]}") ;;
+  fuzz) packages=("${play[@]}" "${test[@]}" "${package[@]}" "${fuzz[@]}") ;;
+  windows) packages=("${play[@]}" "${test[@]}" "${package[@]}" "${windows[@]}") ;;
   package) packages=("${play[@]}" "${package[@]}") ;;
   *)
     echo "usage: scripts/install-deps.sh play|test|bench|fuzz|windows|package" >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game (Release, in build-package/) and packs what it installs into dist/:
 #   dist/zelmo_VERSION_ARCH.deb      for apt (install with: sudo apt install ./dist/zelmo_*.deb)
-#   dist/zelmo_VERSION_ARCH.tar.gz   the same tree (bin/, libexec/, share/), to unpack anywhere
+#   dist/zelmo_VERSION_ARCH.tar.gz   the same tree (bin/, games/, libexec/, share/), to unpack anywhere
+# The .deb's Maintainer comes from DEBFULLNAME and DEBEMAIL (cmake/ZelmoRelease.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -58,6 +58,15 @@ class WindowsZip(unittest.TestCase):
             self.assertIn(wanted, names)
         self.assertEqual([n for n in names if n.lower().endswith(".dll")], [], "linked statically")
 
+    def test_readme_names_the_version_in_both_languages(self):
+        with zipfile.ZipFile(ARGS.zip) as archive:
+            readme = next(n for n in archive.namelist() if n.endswith("/README.txt"))
+            text = archive.read(readme).decode("utf-8")
+        lines = text.split("\r\n")
+        self.assertEqual(lines[0], "Zelmo %s for Windows (64-bit)" % ARGS.version)
+        self.assertIn("Zelmo %s dla Windows (64-bitowy)" % ARGS.version, lines)
+        self.assertNotIn("@", text)
+
     def test_graphics_hints_exported(self):
         # Drivers of systems with two graphics adapters look these names up in the program's
         # export table.
@@ -106,5 +115,6 @@ if __name__ == "__main__":
     parser.add_argument("--zip", required=True)
     parser.add_argument("--runner", required=True, help="runs a Windows program: scripts/wine-run.sh")
     parser.add_argument("--objdump", required=True, help="the MinGW objdump, which reads the program's headers")
+    parser.add_argument("--version", required=True, help="the project's version, which README.txt names")
     ARGS, rest = parser.parse_known_args(sys.argv[1:])
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

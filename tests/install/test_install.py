@@ -1,15 +1,20 @@
-"""The installed game: what `cmake --install` puts into a scratch DESTDIR, the launcher that runs
-the game in the player's state folder, and the command lines of the game and the tools."""
+"""The installed game: what `cmake --install` puts into a scratch DESTDIR, the packages CPack
+makes of the same build (lintian on the .deb), the launcher that runs the game in the player's
+state folder, and the command lines of the game and the tools."""
 
 import argparse
+import gzip
+import re
 import os
 import shutil
 import struct
 import subprocess
 import sys
+import tarfile
 import tempfile
 import time
 import unittest
+import xml.etree.ElementTree as ET
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 from zelmodrive import windows  # noqa: E402
@@ -17,6 +22,7 @@ from zelmodrive import windows  # noqa: E402
 ARGS = None
 TREE = None  # the installed tree, DESTDIR + /usr
 TOOLS = ["vekpack", "zelmo-sim", "zelmo-assetgen", "zelmo-mapshot"]
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 
 
 def run(command, cwd=None, env=None, timeout=60):
@@ -80,14 +86,161 @@ class InstalledFiles(unittest.TestCase):
                 path = os.path.join(TREE, "share/icons/hicolor/%dx%d/apps/%s.png" % (size, size, ARGS.app_id))
                 self.assertEqual(png_size(path), (size, size))
 
+    def test_launcher_in_games_the_game_out_of_path_and_tools_in_bin(self):
+        self.assertTrue(os.access(os.path.join(TREE, "games/zelmo"), os.X_OK))
+        self.assertEqual(sorted(os.listdir(os.path.join(TREE, "bin"))), sorted(TOOLS))
+        self.assertEqual(os.listdir(os.path.join(TREE, "libexec/zelmo")), ["zelmo"])
+
     @unittest.skipUnless(shutil.which("man"), "man is not installed")
-    def test_man_page_renders_without_warnings(self):
-        page = os.path.join(TREE, "share/man/man6/zelmo.6")
-        result = run(["man", "--warnings", "-l", page], env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
-        self.assertEqual(result.returncode, 0)
-        self.assertEqual(result.stderr, "")
-        for heading in ("CONTROLS", "FILES", "~/.local/state}/zelmo/logs/vek_YYMMDD_HHMMSS.log"):
-            self.assertIn(heading, result.stdout)
+    def test_man_pages_compressed_and_rendering_without_warnings(self):
+        pages = [("man6/zelmo.6.gz", ("CONTROLS", "FILES", "~/.local/state}/zelmo/logs/vek_YYMMDD_HHMMSS.log"))]
+        pages += [("man1/%s.1.gz" % tool, ("NAME", "SYNOPSIS", "EXIT STATUS", tool)) for tool in TOOLS]
+        found = sorted(os.path.relpath(os.path.join(d, f), os.path.join(TREE, "share/man"))
+                       for d, _, files in os.walk(os.path.join(TREE, "share/man")) for f in files)
+        self.assertEqual(found, sorted(page for page, _ in pages))
+        for page, wanted in pages:
+            with self.subTest(page=page):
+                path = os.path.join(TREE, "share/man", page)
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(2), b"\x1f\x8b", "not compressed")
+                result = run(["man", "--warnings", "-l", path], env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr, "")
+                for text in wanted:
+                    self.assertIn(text, result.stdout)
+
+    def test_changelog_and_appstream_releases_from_the_release_notes(self):
+        with gzip.open(os.path.join(TREE, "share/doc/zelmo/changelog.gz"), "rt") as f:
+            changelog = f.read()
+        entries = re.findall(r"^zelmo \(([0-9.]+)\) unstable; urgency=medium$", changelog, re.M)
+        trailers = re.findall(r"^ -- (.+ <[^>]+>)  (\w{3}, \d\d \w{3} \d{4} 00:00:00 \+0000)$", changelog, re.M)
+        with open(os.path.join(SOURCE_DIR, "NEWS.md")) as f:
+            news = re.findall(r"^## ([0-9.]+) \((\d{4}-\d\d-\d\d)\)$", f.read(), re.M)
+        releases = ET.parse(os.path.join(TREE, "share/metainfo", ARGS.app_id + ".metainfo.xml")).findall(
+            "releases/release")
+        self.assertEqual(entries[0], ARGS.version)
+        self.assertEqual(entries, [version for version, _ in news])
+        self.assertEqual(len(trailers), len(entries))
+        self.assertEqual([(r.get("version"), r.get("date")) for r in releases], news)
+        for release in releases:
+            self.assertTrue(release.findall("description/ul/li"), release.get("version"))
+        self.assertTrue(all(len(line) <= 80 for line in changelog.splitlines()))
+        # The bytes do not depend on when the build ran: no name or time in the gzip header.
+        with open(os.path.join(TREE, "share/doc/zelmo/changelog.gz"), "rb") as f:
+            self.assertEqual(f.read(8)[4:8], b"\0\0\0\0")
+
+
+class ReleaseNotes(unittest.TestCase):
+    """cmake/ZelmoRelease.cmake run as a script: the maintainer as Debian's tools take it from the
+    environment, and release notes it refuses."""
+
+    NEWS = "# Notes\n\n## 1.1 (2026-12-16)\n\n- Two; three\n  and four.\n\n## 1.0 (2026-12-15)\n\n- One.\n"
+
+    def release(self, news, version="1.1", **env):
+        folder = scratch()
+        self.addCleanup(shutil.rmtree, folder)
+        with open(os.path.join(folder, "NEWS.md"), "w") as f:
+            f.write(news)
+        clean = {k: v for k, v in os.environ.items() if k not in ("DEBFULLNAME", "DEBEMAIL")}
+        clean.update(env)
+        result = run(["cmake", "-DPROJECT_VERSION=" + version, "-DZELMO_NEWS=" + os.path.join(folder, "NEWS.md"),
+                      "-DZELMO_STAGED_DIR=" + folder, "-P", os.path.join(SOURCE_DIR, "cmake/ZelmoRelease.cmake")],
+                     env=clean)
+        changelog = None
+        if result.returncode == 0:
+            with open(os.path.join(folder, "changelog")) as f:
+                changelog = f.read()
+        return result, changelog
+
+    def test_maintainer_from_the_environment(self):
+        cases = [
+            ({}, "Zelmo Team <zelmo@example.org>"),
+            ({"DEBFULLNAME": "Anna Nowak", "DEBEMAIL": "anna@nowak.example"}, "Anna Nowak <anna@nowak.example>"),
+            ({"DEBEMAIL": "Jan Kowalski <jan@kowalski.example>"}, "Jan Kowalski <jan@kowalski.example>"),
+            ({"DEBFULLNAME": "Anna Nowak", "DEBEMAIL": "Jan <jan@kowalski.example>"}, "Anna Nowak <jan@kowalski.example>"),
+            ({"DEBEMAIL": "jan@kowalski.example"}, "Zelmo Team <jan@kowalski.example>"),
+            ({"DEBFULLNAME": "Anna Nowak"}, "Anna Nowak <zelmo@example.org>"),
+        ]
+        for env, maintainer in cases:
+            with self.subTest(env=env):
+                result, changelog = self.release(self.NEWS, **env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn("ZELMO_MAINTAINER=%s\n" % maintainer, result.stderr)
+                self.assertIn(" -- %s  Wed, 16 Dec 2026 00:00:00 +0000\n" % maintainer, changelog)
+
+    def test_changelog_keeps_each_bullet_and_its_lines(self):
+        result, changelog = self.release(self.NEWS)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(
+            changelog,
+            "zelmo (1.1) unstable; urgency=medium\n\n  * Two; three\n    and four.\n\n"
+            " -- Zelmo Team <zelmo@example.org>  Wed, 16 Dec 2026 00:00:00 +0000\n\n"
+            "zelmo (1.0) unstable; urgency=medium\n\n  * One.\n\n"
+            " -- Zelmo Team <zelmo@example.org>  Tue, 15 Dec 2026 00:00:00 +0000\n",
+        )
+
+    def test_notes_that_are_refused(self):
+        cases = [
+            ("newest is not the project's version", self.NEWS, "1.2", "the newest release is 1.1"),
+            ("heading without a date", "## 1.1\n\n- One.\n", "1.1", "NEWS.md:1: a release heading reads"),
+            ("text that is no bullet", "## 1.1 (2026-12-16)\n\nOne.\n", "1.1", "NEWS.md:3: expected a"),
+            ("no release", "# Notes\n", "1.1", "NEWS.md names no release"),
+        ]
+        for name, news, version, message in cases:
+            with self.subTest(name):
+                result, _ = self.release(news, version)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, " ".join(result.stderr.split()))
+
+
+class Packages(unittest.TestCase):
+    """The .deb and the tarball that scripts/package.sh makes, made here from the same build."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.scratch = scratch()
+        result = run(["cpack", "-B", cls.scratch], cwd=ARGS.build_dir, timeout=180)
+        if result.returncode != 0:
+            raise AssertionError("cpack failed:\n" + result.stdout + result.stderr)
+        cls.deb = glob_one(cls.scratch, ".deb")
+        cls.tarball = glob_one(cls.scratch, ".tar.gz")
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.scratch, ignore_errors=True)
+
+    def test_lintian_reports_nothing_but_the_one_override(self):
+        # Overridden findings are shown too, so that nothing else hides behind an override.
+        result = run(["lintian", "--show-overrides", self.deb], timeout=300)
+        # Run by root, lintian adds this one line of advice; "N:" lines repeat the override's comment.
+        err = result.stderr.replace("running with root privileges is not recommended!\n", "")
+        findings = [line for line in result.stdout.splitlines() if not line.startswith("N: ")]
+        self.assertEqual((result.returncode, findings, err), (0, ["O: zelmo: package-section-games-but-has-usr-bin"], ""))
+
+    def test_deb_tarball_and_install_hold_the_same_tree(self):
+        installed = sorted(os.path.relpath(os.path.join(d, f), TREE) for d, _, files in os.walk(TREE) for f in files)
+        deb = subprocess.run(["dpkg-deb", "-c", self.deb], capture_output=True, text=True, check=True).stdout
+        in_deb = sorted(line.split(None, 5)[5].split(" -> ")[0][len("./usr/"):]
+                        for line in deb.splitlines() if not line.startswith("d"))
+        with tarfile.open(self.tarball) as tar:
+            top = os.path.basename(self.tarball)[: -len(".tar.gz")] + "/"
+            in_tarball = sorted(m.name[len(top):] for m in tar.getmembers() if not m.isdir())
+        self.assertEqual(in_deb, installed)
+        self.assertEqual(in_tarball, installed)
+
+    def test_control_fields(self):
+        fields = subprocess.run(["dpkg-deb", "-f", self.deb, "Package", "Version", "Section", "Maintainer"],
+                                capture_output=True, text=True, check=True).stdout
+        self.assertIn("Version: %s\n" % ARGS.version, fields)
+        self.assertIn("Section: games\n", fields)
+        self.assertRegex(fields, r"Maintainer: [^<\n]+ <[^@>]+@[^>]+>\n")
+
+
+def glob_one(folder, suffix):
+    found = [os.path.join(folder, f) for f in os.listdir(folder) if f.endswith(suffix)]
+    if len(found) != 1:
+        raise AssertionError("expected one *%s in %s, found %s" % (suffix, folder, found))
+    return found[0]
 
 
 class CommandLines(unittest.TestCase):
@@ -101,7 +254,7 @@ class CommandLines(unittest.TestCase):
         self.addCleanup(shutil.rmtree, start)
         env = player_env(home)
         env.pop("DISPLAY", None)
-        programs = [("zelmo", os.path.join(TREE, "bin/zelmo")), ("zelmo", os.path.join(TREE, "libexec/zelmo/zelmo"))]
+        programs = [("zelmo", os.path.join(TREE, "games/zelmo")), ("zelmo", os.path.join(TREE, "libexec/zelmo/zelmo"))]
         programs += [(name, os.path.join(TREE, "bin", name)) for name in TOOLS]
         for name, path in programs:
             cases = [
@@ -128,7 +281,7 @@ class Launcher(unittest.TestCase):
         self.home = scratch()
         self.addCleanup(shutil.rmtree, self.home, True)
         self.state = os.path.join(self.home, ".local/state/zelmo")
-        self.launcher = os.path.join(TREE, "bin/zelmo")
+        self.launcher = os.path.join(TREE, "games/zelmo")
         self.data = os.path.realpath(os.path.join(TREE, "share/zelmo/zelmo.dat"))
 
     def launch(self, args=("--version",), env=None, user=None):
@@ -227,7 +380,7 @@ class Launcher(unittest.TestCase):
         self.assertEqual(self.launch().returncode, 0)
         moved = os.path.join(self.home, "moved")
         shutil.copytree(TREE, moved, symlinks=True)
-        result = run([os.path.join(moved, "bin/zelmo"), "--version"], cwd=self.home, env=player_env(self.home))
+        result = run([os.path.join(moved, "games/zelmo"), "--version"], cwd=self.home, env=player_env(self.home))
         self.assertEqual(result.returncode, 0, result.stderr)
         self.assertEqual(os.readlink(os.path.join(self.state, "zelmo.dat")), os.path.join(moved, "share/zelmo/zelmo.dat"))
 

@@ -2,6 +2,8 @@
 
 #include "support/archivefiles.hpp"
 
+#include <gtest/gtest.h>
+
 #include <fcntl.h>
 #ifdef _WIN32
 #include <direct.h>
@@ -13,9 +15,11 @@
 #include <unistd.h>
 #endif
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,6 +55,7 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
     }
     argv.push_back(nullptr);
     Outcome result;
+    std::string problem;  // reported once the test's own streams are back
     const int out = _open(outPath.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     const int err = _open(errPath.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     char* previousDir = _getcwd(nullptr, 0);
@@ -60,8 +65,25 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
     const int savedErr = _dup(2);
     if (out >= 0 && err >= 0 && previousDir && _dup2(out, 1) == 0 && _dup2(err, 2) == 0 &&
         _chdir(workDir.c_str()) == 0) {
+        // -1 with errno set: the child was never started. Any other negative value is the
+        // child's own exit code, such as an exception's NTSTATUS when it crashed.
+        errno = 0;
+        _doserrno = 0;
         const intptr_t status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+        const int spawnErrno = errno;
+        const unsigned long spawnDosErrno = _doserrno;
         result.status = status < 0 ? -1 : static_cast<int>(status);
+        if (status == -1 && spawnErrno != 0) {
+            problem = "cannot start " + program + ": errno " + std::to_string(spawnErrno) + " (" +
+                      std::strerror(spawnErrno) + "), _doserrno " + std::to_string(spawnDosErrno);
+        } else if (status < 0) {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status & 0xFFFFFFFF));
+            problem = program + " ended with the exit code " + code;
+        }
+    } else {
+        problem = "cannot prepare the start of " + program + " (its output files or the folder " + workDir +
+                  "): errno " + std::to_string(errno) + " (" + std::strerror(errno) + ")";
     }
     if (previousDir) {
         (void)_chdir(previousDir);
@@ -76,6 +98,9 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
     }
     if (err >= 0) {
         _close(err);
+    }
+    if (!problem.empty()) {
+        ADD_FAILURE() << problem;
     }
 #else
     args.insert(args.begin(), program);

@@ -14,11 +14,10 @@ using zelmo::cmn::Map;
 
 namespace {
 
-// The map's source, found from this file's place in the source tree.
+// The map's source in the source tree.
 std::string mapPath()
 {
-    const std::string self = __FILE__;
-    return self.substr(0, self.rfind("tests/zelmo/")) + "assets/zelmo/zelmo_map.xml";
+    return std::string(ZELMO_SOURCE_DIR) + "/assets/zelmo/zelmo_map.xml";
 }
 
 constexpr int kTowerRange = 150;

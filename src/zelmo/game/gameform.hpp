@@ -55,14 +55,14 @@ public:
         vek::gui::MouseState::Sources mouse;
         // Without the update thread the owner drives the game by calling onTick itself.
         bool updateThread = true;
-        // The player's record file; empty keeps the record for this run only.
-        std::string profilePath;
         // Frames are paced to the display's refresh rate (the window never has vertical sync
         // switched on). Without pacing every frame sleeps 1 ms, so that a benchmark times what
         // a frame costs rather than how long it waits.
         bool paceFrames = true;
         // The map new games are played on; empty means the package's.
         vek::core::CheckedPtr<zelmo::cmn::Map> map;
+        // The player's record file; empty keeps the record for this run only.
+        std::string profilePath;
     };
 
     // One game step a tick.
