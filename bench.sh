@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 ./scripts/install-deps.sh test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_BENCH=ON >/dev/null
 cmake --build build -j"$(nproc)" --target zelmo zelmo-data bench-gameupdate bench-routesearch \
-    bench-package bench-shippedpackage bench-infotext bench-gamescreen bench-sfmlfloor
+    bench-package bench-shippedpackage bench-infotext bench-gamescreen bench-sfmlfloor bench-soundevents
 
 # Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
 # server up when its last client leaves, so that a test connecting just then finds it.
@@ -43,6 +43,8 @@ bench routesearch --benchmark_repetitions=5 --benchmark_report_aggregates_only=t
 bench package --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench shippedpackage --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench infotext --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+# The main thread's cost of one busy frame's sound events (its own figure, printed as measured).
+bench soundevents --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bench gamescreen
 
 # The rendering floor draws what the game's frames drew, counted by bench-gamescreen.

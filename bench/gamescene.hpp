@@ -6,6 +6,7 @@
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
@@ -101,7 +102,10 @@ public:
         m_resources->registerExtension<sf::Font>("TTF", {});
         m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
         m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        m_resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
         m_resources->loadPackage("zelmo.dat");
+        // Sound on, as in the game.
+        m_sounds.load();
         const vek::core::CheckedPtr<sf::Font> font = m_resources->get<sf::Font>("zelmo/Font-Face-B.ttf");
         if (font) {
             vek::gui::GuiDefaults::font() = *font;
@@ -127,6 +131,7 @@ public:
             return vek::wrp::screenToClient(m_window, p);
         };
         m_form = std::make_unique<GameForm>(&m_gui, seams);
+        m_form->setSounds(&m_sounds);
         m_form->onShow();
     }
 
@@ -213,6 +218,7 @@ private:
     sf::Vector2i m_pointer{-100, -100};
     bool m_left = false;
     bool m_right = false;
+    GameSounds m_sounds;
     std::unique_ptr<GameForm> m_form;
 };
 

@@ -9,6 +9,7 @@
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -90,6 +91,7 @@ void BM_PackageLoad(benchmark::State& state)
         resources->registerExtension<sf::Font>("TTF", {});
         resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
         resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
         resources->loadPackage(path);
         cached = resources->get<sf::Font>("Font-Face-B.ttf") ? 1 : 0;
     }

@@ -12,6 +12,7 @@
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -123,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         resources->registerExtension<sf::Font>("TTF", {});
         resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
         resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
         resources->loadPackage("input.dat");
         // The game's first request after loading its package.
         resources->get<zelmo::cmn::Map>("zelmo/zelmo_map.xml");

@@ -1,5 +1,6 @@
 """The Windows zip as a player gets it: unpacked, zelmo.exe started under Wine, the first frame
-drawn, a real click on the wave button starting the first wave, and the close message ending the
+drawn, a real click on the wave button starting the first wave with sound on (its click and the
+wave's sound through the statically linked OpenAL), and the close message ending the
 game with status 0 and a complete log in the logs folder beside the program."""
 
 import glob
@@ -101,6 +102,10 @@ class WindowsZip(unittest.TestCase):
         lines = game.log_lines()
         self.assertTrue(lines, "empty log")
         self.assertTrue(lines[-1].endswith("Logging thread finished."), "last log line: %r" % lines[-1])
+        # With sound on: the statically linked OpenAL opened its device (the null backend the
+        # suite names), and every sound of the zip's package decoded.
+        for sign in ("No audio device", "could not be loaded", "could not be played"):
+            self.assertFalse([line for line in lines if sign in line], "\n".join(lines))
 
 
 if __name__ == "__main__":

@@ -4,6 +4,7 @@
 #include "support/logcapture.hpp"
 #include "support/pixels.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/wrp/keyboard.hpp"
@@ -52,6 +53,7 @@ protected:
         m_resources->registerExtension<sf::Font>("TTF", {});
         m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
         m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
+        m_resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
         if (!mapXml.empty()) {
             ASSERT_TRUE(m_resources->loadFromMemory<zelmo::cmn::Map>(
                 zelmo::cmn::Game::kMapPath, std::vector<char>(mapXml.begin(), mapXml.end())));

@@ -3,6 +3,7 @@
 
 #include "support/logcapture.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
 #include <SFML/Graphics/Font.hpp>
@@ -42,6 +43,7 @@ protected:
         m_res->registerExtension<sf::Font>("TTF", {});
         m_res->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
         m_res->registerExtension<zelmo::cmn::Map>("XML", {});
+        m_res->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
         m_res->loadPackage(packagePath());
     }
 

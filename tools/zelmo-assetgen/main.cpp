@@ -5,11 +5,14 @@
 #include "icon.hpp"
 #include "mappreview.hpp"
 #include "sheets.hpp"
+#include "sounds.hpp"
 
 #include "vek/common/optionparser.hpp"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -20,7 +23,9 @@ const char* const kUsageText =
     "\n"
     "Draws the game's pictures into OUTDIR: zelmo_tileset.png (terrain and towers),\n"
     "zelmo_enemyset.png (enemies) and the icon zelmo_icon_N.png at N = 32, 48, 64, 128 and 256\n"
-    "pixels. Every run writes the same bytes.\n"
+    "pixels; and synthesizes its sounds into OUTDIR/sounds: click.ogg, laser.ogg, chain.ogg,\n"
+    "slow.ogg, splash.ogg, kill.ogg, wave.ogg, life.ogg and gameover.ogg (Ogg Vorbis, mono,\n"
+    "44.1 kHz). Every run writes the same bytes.\n"
     "\n"
     "  --preview MAP.xml  draw that map with the pictures into OUT.png, report its route and say\n"
     "                     on standard error where the game reads the map file oddly\n"
@@ -35,6 +40,20 @@ bool save(const sf::Image& img, const std::string& path)
         return true;
     std::fprintf(stderr, "zelmo-assetgen: cannot write %s\n", path.c_str());
     return false;
+}
+
+bool saveSounds(const std::string& dir)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    for (const assetgen::SoundEffect& sound : assetgen::makeSounds()) {
+        const std::string path = dir + "/" + sound.file;
+        if (!assetgen::saveSound(sound, path)) {
+            std::fprintf(stderr, "zelmo-assetgen: cannot write %s\n", path.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -58,6 +77,7 @@ int main(int argc, char** argv)
         for (int size : assetgen::kIconSizes) {
             ok = ok && save(assetgen::makeIcon(size), dir + "/zelmo_icon_" + std::to_string(size) + ".png");
         }
+        ok = ok && saveSounds(dir + "/sounds");
         return ok ? 0 : 1;
     }
     sf::Image out;

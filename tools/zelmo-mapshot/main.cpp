@@ -5,6 +5,7 @@
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/guidefaults.hpp"
@@ -94,6 +95,7 @@ int main(int argc, char** argv)
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
+    resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
     resources->loadPackage(kPackage);
     const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>("zelmo/Font-Face-B.ttf");
     if (font) {

@@ -5,6 +5,7 @@
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/wholefile.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
@@ -254,6 +255,7 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
     manager->registerExtension<sf::Font>("TTF", {});
     manager->registerExtension<sf::Texture>("PNG", {false, false, false});
     manager->registerExtension<Map>("XML", {});
+    manager->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
     if (!settings.map.empty() && !preloadMap(*manager, settings.map, mapText)) {
         return kError;
     }

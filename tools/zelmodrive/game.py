@@ -26,10 +26,13 @@ class Game:
     """One run of the game in its own temporary working directory (with logs/).
 
     package: the data package to put into the working directory: None for the built one
-    (beside the binary or in build_dir), False for none, or a path."""
+    (beside the binary or in build_dir), False for none, or a path. args: the game's command
+    line; env: variables set for the game on top of this process's."""
 
-    def __init__(self, binary, build_dir=None, package=None):
+    def __init__(self, binary, build_dir=None, package=None, args=(), env=None):
         self.binary = os.path.abspath(binary)
+        self.args = list(args)
+        self.env = dict(os.environ, **(env or {}))
         self.build_dir = build_dir or os.path.dirname(self.binary)
         self.workdir = tempfile.mkdtemp(prefix="zelmo-e2e-")
         os.mkdir(os.path.join(self.workdir, "logs"))
@@ -48,7 +51,12 @@ class Game:
     def start(self):
         self._windows_before = windows.titled_windows()
         self.process = subprocess.Popen(
-            [self.binary], cwd=self.workdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+            [self.binary] + self.args,
+            cwd=self.workdir,
+            env=self.env,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            text=True,
         )
         # Read as the game writes, so that tests can wait for a line while it runs.
         for name in ("stdout", "stderr"):

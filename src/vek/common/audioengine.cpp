@@ -17,6 +17,9 @@ AudioEngine::~AudioEngine()
 MusicHandle AudioEngine::playMusic(const std::string& name)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_muted) {
+        return MusicHandle{};
+    }
     for (int i = 0; i < kSlots; ++i) {
         Slot& slot = m_slots[i];
         if (slot.music && slot.music->getStatus() != sf::SoundSource::Stopped) {
@@ -53,6 +56,25 @@ bool AudioEngine::isPlaying(const MusicHandle& handle)
     std::lock_guard<std::mutex> lock(m_mutex);
     const Slot& slot = m_slots[handle.slot];
     return handle.alive->load() && slot.music && slot.music->getStatus() == sf::SoundSource::Playing;
+}
+
+void AudioEngine::setMuted(bool muted)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (muted && !m_muted) {
+        for (Slot& slot : m_slots) {
+            if (slot.music) {
+                slot.music->stop();
+            }
+        }
+    }
+    m_muted = muted;
+}
+
+bool AudioEngine::isMuted()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_muted;
 }
 
 }  // namespace vek::cmn

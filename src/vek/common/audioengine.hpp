@@ -35,6 +35,12 @@ public:
     // Whether the handle's playback still owns its slot and is playing.
     bool isPlaying(const MusicHandle& handle);
 
+    // Muted, the engine starts nothing (playMusic gives the null handle at once) and muting
+    // stops what plays. A game without an audio device stays muted, so no stream ever tries
+    // the device again.
+    void setMuted(bool muted);
+    bool isMuted();
+
 private:
     // A slot's stream is made at its first use: every stream opens the audio device, which
     // a game whose buttons play nothing never needs.
@@ -45,9 +51,10 @@ private:
         core::CheckedPtr<SfMusicBuffer> buffer;    // the bytes the music streams from
     };
 
-    // m_mutex guards the slots' selection and start.
+    // m_mutex guards the slots' selection and start, and m_muted.
     std::mutex m_mutex;
     std::array<Slot, kSlots> m_slots;
+    bool m_muted = false;
     core::WeakSingleton<ResManager>::Ptr m_resources;
 };
 

@@ -6,7 +6,9 @@ namespace vek::cmn {
 
 LoggerSettings::LoggerSettings()
     : m_clock([] { return std::time(nullptr); }), m_console([](const std::string& line) {
-          std::cerr << line << '\n';
+          // One write for the whole line: another thread's line on standard error (a program's
+          // last word) then falls before or after it, never inside.
+          std::cerr << (line + '\n');
           std::cerr.flush();
       }),
       m_fileWrite([](std::FILE* file, const char* bytes, std::size_t size) {

@@ -92,6 +92,7 @@ void GameForm::onShow()
     }
     m_controlStrip.onShow();
     applyPauseToButtons();
+    restoreMute();
 }
 
 void GameForm::newGame()
@@ -158,6 +159,7 @@ void GameForm::onFrameBegin()
     // Not under the game lock: the click handlers this runs take it themselves.
     updateMouse(m_mouse);
     m_controlStrip.updateMouse(m_mouse);
+    playGameSounds();
 }
 
 void GameForm::onHide()

@@ -15,6 +15,7 @@
 #include "zelmo/game/customtextview.hpp"
 #include "zelmo/game/dynamicbutton.hpp"
 #include "zelmo/game/gamekeys.hpp"
+#include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/sidepanel.hpp"
 #include "zelmo/game/veil.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
@@ -39,8 +40,7 @@
 // (m_shopButtons, m_selectedShopItem, m_shownTower, m_selectedTower, m_sidePanel, m_infoFigures,
 // the controls' captions and latches), the pause (m_paused) and the player's record (m_profile
 // and the game over state beside it). Every tick, the whole draw pass, onShow and every click
-// handler hold
-// it. It is taken before the tick timer's own lock, never after.
+// handler hold it. It is taken before the tick timer's own lock, never after.
 //
 // While paused, ticks still run but make no game step, so resuming owes none; the buttons that
 // change the game are disabled and their handlers refuse.
@@ -103,6 +103,15 @@ public:
     bool onUpgradeButton(int);
     bool onSellButton(int);
     bool onPauseButton(int);
+    // Mutes or unmutes the sounds and keeps the choice in the profile.
+    bool onMuteButton(int);
+
+    // The sounds the screen plays: the click of its buttons and the sounds of the game's events,
+    // started after the frame's input with the game lock released, and the speaker button beside
+    // the pause button. Not owned; it outlives the screen. Without it (tests, tools) the screen
+    // is silent and has no speaker button. Set before the screen is shown.
+    void setSounds(GameSounds* sounds);
+    const vek::gui::CButton& muteButton() const { return *m_muteButton; }
 
     // Read-only views of the screen's state. Take gameMutex() while the update thread runs.
     std::mutex& gameMutex() { return m_gameMutex; }
@@ -135,6 +144,13 @@ public:
 
 private:
     void updateLoop();
+    // Plays what the game noted since the last frame, silent while paused (main thread, game
+    // lock not held).
+    void playGameSounds();
+    // The mute kept in the profile (muted="1"), applied once it is read; the speaker button's
+    // look (game lock held).
+    void restoreMute();
+    void applyMuteToButton();
     // A new game on the resource manager's map; without one the screen stays up and says so.
     void newGame();
 
@@ -242,6 +258,10 @@ private:
     // The missing map is logged once, not at every new game that finds none (game lock held).
     bool m_missingMapLogged = false;
     vek::cmn::LogChannel m_log;
+    GameSounds* m_sounds = nullptr;
+    std::string m_clickSound;  // given to every button of the screen; empty plays nothing
+    // In the control strip beside the pause button once there are sounds; latched while muted.
+    std::shared_ptr<vek::gui::CButton> m_muteButton = std::make_shared<vek::gui::CButton>();
     std::atomic<std::uint64_t> m_ticksRun{0};
     std::atomic<std::uint64_t> m_stepsRun{0};
     int m_framesBegun = 0;

@@ -83,6 +83,9 @@ vek::gui::CButton* GameForm::shownButton(KeyAction action)
     case KeyAction::Pause:
         // The strip's buttons are always on the screen.
         return m_pauseButton->isEnabled() ? m_pauseButton.get() : nullptr;
+    case KeyAction::Mute:
+        // Only a screen with sounds has the speaker button.
+        return m_sounds && m_muteButton->isEnabled() ? m_muteButton.get() : nullptr;
     case KeyAction::Cancel:
         break;
     }

@@ -63,6 +63,7 @@ void GameForm::showShop()
         DynamicButton* entry = &m_shopButtons.back();
         vek::gui::CButton& button = *entry->button();
         button.setHeight(kShopButtonHeight);
+        button.setClickSound(m_clickSound);
         button.setCaption(kind.name + L"\nKoszt: " + vek::cmn::toWStringFixed(0, kind.price) + L"$");
         button.setLatched(false);
         // The handler's int argument cannot hold an address; the entry is bound in the callable.

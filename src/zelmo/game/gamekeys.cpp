@@ -9,7 +9,7 @@ const std::vector<GameKey> kGameKeys = {
     {sf::Keyboard::S, KeyAction::Sell, L"S"},           {sf::Keyboard::N, KeyAction::Wave, L"N"},
     {sf::Keyboard::Return, KeyAction::Wave, L"Enter"},  {sf::Keyboard::F, KeyAction::Speed, L"F"},
     {sf::Keyboard::Space, KeyAction::Pause, L"Spacja"}, {sf::Keyboard::P, KeyAction::Pause, L"P"},
-    {sf::Keyboard::Pause, KeyAction::Pause, L"Pause"},
+    {sf::Keyboard::Pause, KeyAction::Pause, L"Pause"},  {sf::Keyboard::M, KeyAction::Mute, L"M"},
 };
 
 struct ActionHelp
@@ -28,6 +28,7 @@ const ActionHelp kActionHelp[] = {
     {KeyAction::Sell, KeyAction::Sell, L"sprzedaż wybranej wieży"},
     {KeyAction::Wave, KeyAction::Wave, L"następna fala lub nowa gra"},
     {KeyAction::Speed, KeyAction::Speed, L"szybkość gry"},
+    {KeyAction::Mute, KeyAction::Mute, L"wyciszenie i włączenie dźwięku"},
 };
 
 // Shift keeps its meaning from the mouse's play: it is held, not pressed for an action.

@@ -19,6 +19,7 @@ enum class KeyAction
     Wave,  // the next wave, or a new game after game over
     Speed,
     Pause,
+    Mute,
 };
 
 struct GameKey

@@ -3,6 +3,8 @@
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
+#include "vek/common/sferrorlog.hpp"
+#include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -10,6 +12,7 @@
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
+#include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -49,12 +52,16 @@ const char* const kIconPath = "zelmo/zelmo_icon.png";
 constexpr unsigned kTextSize = 14;
 
 const char* const kHelpText =
-    "usage: zelmo [--help] [--version]\n"
+    "usage: zelmo [--mute] [--help] [--version]\n"
     "\n"
     "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
     "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
     "${XDG_STATE_HOME:-~/.local/state}/zelmo.\n"
     "\n"
+    "Sound: every button clicks, and the game sounds its shots, kills, waves, lives lost and its\n"
+    "end. M or the speaker button under the info box mutes and unmutes it.\n"
+    "\n"
+    "  --mute     start muted\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -62,19 +69,21 @@ const char* const kHelpText =
 // it: the program ends right after, and the logger drops the echo of lines still queued then.
 void reportFatal(const std::wstring& message)
 {
-    std::cerr << "zelmo: " << vek::cmn::toUtf8(message) << std::endl;
+    // One write, so that the logging thread's echo of earlier lines cannot split it.
+    std::cerr << ("zelmo: " + vek::cmn::toUtf8(message) + "\n") << std::flush;
     vek::core::WeakSingleton<vek::cmn::LoggerSettings>::Ptr(vek::core::acquire)->setConsoleEcho(false);
     vek::cmn::LogChannel(L"Zelmo").error(message);
 }
 
 // The game itself, from the GUI root to the end of the frame loop; the screen and the root are
 // gone when this returns.
-void runGame(sf::RenderWindow& window)
+void runGame(sf::RenderWindow& window, GameSounds& sounds)
 {
     vek::gui::CEngineGUI gui(&window);
     GameForm::Seams seams;
     seams.profilePath = zelmo::cmn::Profile::kFileName;
     GameForm screen(&gui, seams);
+    screen.setSounds(&sounds);
     gui.addForm("GAME", &screen);
     gui.run("GAME");
 }
@@ -84,7 +93,7 @@ void runGame(sf::RenderWindow& window)
 int main(int argc, char** argv)
 {
     // Answered before anything starts: no window, no log file.
-    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {});
+    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}});
     if (!options.parse(argc, argv)) {
         return options.exitStatus();
     }
@@ -97,6 +106,8 @@ int main(int argc, char** argv)
     // Taken first and dropped last: the logging thread runs for the whole program. Destroyed in
     // reverse order: the window, then the resources, then the logger.
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
+    // SFML's complaints go to the log, beside the lines they explain.
+    vek::cmn::SfErrorLog sfmlErrors;
     // The package's pictures already need the display.
     const std::string noDisplay = vek::wrp::displayProblem();
     if (!noDisplay.empty()) {
@@ -107,6 +118,7 @@ int main(int argc, char** argv)
     resources->registerExtension<sf::Font>("TTF", {});
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
+    resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
     resources->loadPackage(kPackage);
 
     // SFML names the X class after the title the window is made with, and shows the window at
@@ -135,9 +147,13 @@ int main(int argc, char** argv)
     vek::gui::GuiDefaults::characterSize() = kTextSize;
     vek::gui::GuiDefaults::color() = sf::Color(0, 0, 0, 255);
 
+    GameSounds sounds;
+    sounds.load();
+    sounds.setMuted(options.has("mute"));
+
     int status = 0;
     try {
-        runGame(window);
+        runGame(window, sounds);
     } catch (const std::exception& error) {
         reportFatal(L"Nieoczekiwany błąd: " + vek::cmn::toWide(error.what()));
         status = 1;

@@ -100,6 +100,7 @@ void Game::nextWave()
 {
     m_started = true;
     m_waves.push_back(m_waveGenerator.next());
+    m_events.add(GameEvent::WaveStarted);
 }
 
 void Game::update(float dt)
@@ -122,6 +123,7 @@ void Game::update(float dt)
 
     // Every enemy walks once, in list order; the dead are removed keeping the order of the rest.
     const Map& map = *m_map;
+    const std::int32_t livesBefore = m_lives;
     std::size_t kept = 0;
     for (std::size_t j = 0; j < m_enemies.size(); ++j) {
         Enemy& enemy = *m_enemies[j];
@@ -132,15 +134,23 @@ void Game::update(float dt)
             }
             ++kept;
         } else if (enemy.reachedEnd()) {
+            // After the last life, arrivals take nothing more.
+            if (m_lives > 0) {
+                m_events.add(GameEvent::LifeLost);
+            }
             --m_lives;
         } else {
             m_cash += static_cast<std::uint64_t>(enemy.reward() > 0 ? enemy.reward() : 0);
+            m_events.add(GameEvent::Kill);
         }
     }
     m_enemies.resize(kept);
 
     if (m_lives < 0) {
         m_lives = 0;
+    }
+    if (livesBefore > 0 && m_lives == 0) {
+        m_events.add(GameEvent::GameOver);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "vek/core/checkedptr.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/enemywave.hpp"
+#include "zelmo/libzelmo-common/gameevents.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 #include "zelmo/libzelmo-common/tower.hpp"
 #include "zelmo/libzelmo-common/towerkind.hpp"
@@ -66,6 +67,11 @@ public:
     const vek::core::CheckedPtr<Map>& map() const { return m_map; }
     const std::vector<std::shared_ptr<Enemy>>& enemies() const { return m_enemies; }
     const std::vector<std::shared_ptr<EnemyWave>>& waves() const { return m_waves; }
+    // The events noted since the owner last cleared them: shots (by the towers), kills, lives
+    // lost and the end of the game (by update), waves started (by nextWave). The rules never read
+    // them.
+    GameEvents& events() { return m_events; }
+    const GameEvents& events() const { return m_events; }
 
     // The world in layers; the game screen draws them in this order, with the selected tower's
     // frame and range between the towers and the enemies.
@@ -87,6 +93,7 @@ private:
     std::vector<TowerKind> m_towerKinds;
     WaveGenerator m_waveGenerator;
     bool m_started = false;
+    GameEvents m_events;
     // Set by the first draw of a map without pictures; drawing runs under the game lock.
     mutable bool m_bareMapReported = false;
 };

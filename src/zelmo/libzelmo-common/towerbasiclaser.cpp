@@ -24,6 +24,7 @@ void TowerBasicLaser::update(float dt, Game& game)
     const std::shared_ptr<Enemy> target = chooseTarget(game);
     if (m_reloadTimer <= 0.0 && target) {
         hit(*target);
+        game.events().add(GameEvent::LaserShot);
         m_reloadTimer = m_reloadMs / 1000.0;
     }
 }

@@ -30,6 +30,7 @@ void TowerChainLaser::update(float dt, Game& game)
             hit(*second);
         }
         m_reloadTimer = m_reloadMs / 1000.0;
+        game.events().add(GameEvent::ChainShot);
     }
 }
 

@@ -47,6 +47,7 @@ void TowerSlow::update(float dt, Game& game)
     chosen->setSlowTimer(chosen->slowTimer() + kSlowSeconds);
     hit(*chosen);
     m_reloadTimer = m_reloadMs / 1000.0;
+    game.events().add(GameEvent::SlowShot);
     m_effectTimer = kEffectSeconds;
     m_lastTarget = chosenRef;
     m_aimX = chosen->x();

@@ -31,6 +31,7 @@ void TowerSplash::update(float dt, Game& game)
     m_impactY = target->y();
     m_explosionTimer = kExplosionSeconds;
     m_reloadTimer = static_cast<float>(m_reloadMs) / 1000.0f;
+    game.events().add(GameEvent::SplashShot);
     game.forEachEnemyInRange(splashRadius(), m_impactX, m_impactY, [this](Enemy& enemy) { hit(enemy); });
 }
 

@@ -1,5 +1,6 @@
 // Runs the picture generator as the build runs it and checks what it writes.
 
+#include "generatorrun.hpp"
 #include "sheets.hpp"
 #include "support/tempfiles.hpp"
 
@@ -14,9 +15,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 #include <vector>
 
 namespace {
@@ -26,48 +24,6 @@ constexpr int kEnemyW = 48;
 constexpr int kEnemyH = 56;
 constexpr int kTowerColumns[] = {1, 6, 7, 8};
 constexpr int kBlocks[4][2] = {{0, 0}, {4, 0}, {0, 5}, {4, 5}};
-
-// One argument for the shell that runs the generator.
-std::string shellArg(const std::string& arg)
-{
-#ifdef _WIN32
-    return "\"" + arg + "\"";
-#else
-    return "'" + arg + "'";
-#endif
-}
-
-// Exit status of the generator run with the given arguments, its standard output in `out`.
-int runGenerator(const std::string& args, std::string* out = nullptr)
-{
-#ifdef _WIN32
-    // cmd.exe takes a leading '/' for an option; the program's path uses backslashes. It also
-    // drops the outer quotes of a command line that starts with one.
-    const std::string program = std::filesystem::path(ZELMO_ASSETGEN).make_preferred().string();
-    const std::string cmd = "\"" + shellArg(program) + " " + args + " 2>NUL\"";
-    FILE* pipe = _popen(cmd.c_str(), "r");
-#else
-    const std::string cmd = shellArg(ZELMO_ASSETGEN) + " " + args + " 2>/dev/null";
-    FILE* pipe = popen(cmd.c_str(), "r");
-#endif
-    if (!pipe)
-        return -1;
-    std::string text;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe))
-        text += buf;
-#ifdef _WIN32
-    const int status = _pclose(pipe);
-    if (out)
-        *out = text;
-    return status;
-#else
-    const int status = pclose(pipe);
-    if (out)
-        *out = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#endif
-}
 
 // Generates the pictures once for every test of this program.
 class GeneratedPictures : public ::testing::Test
@@ -121,8 +77,8 @@ TEST_F(GeneratedPictures, SecondRunWritesTheSameBytes)
 {
     const zelmo::test::TempDir other("zelmo-assetgen");
     ASSERT_EQ(runGenerator(shellArg(other.path().string())), 0);
-    for (const char* name :
-         {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png", "zelmo_icon_256.png"}) {
+    for (const char* name : {"zelmo_tileset.png", "zelmo_enemyset.png", "zelmo_icon_32.png",
+                             "zelmo_icon_256.png", "sounds/laser.ogg", "sounds/gameover.ogg"}) {
         SCOPED_TRACE(name);
         const std::string first = zelmo::test::readFile(dir() + "/" + name);
         ASSERT_FALSE(first.empty());

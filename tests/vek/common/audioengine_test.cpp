@@ -1,10 +1,9 @@
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
+#include "support/tone.hpp"
 #include "vek/common/audioengine.hpp"
 #include "vek/core/resexception.hpp"
 #include "vek/core/weaksingleton.hpp"
-
-#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <gtest/gtest.h>
 
@@ -20,19 +19,6 @@ using zelmo::test::TempDir;
 
 namespace {
 
-// A quiet mono WAV file of the given length.
-void writeSound(const std::string& path, double seconds)
-{
-    const unsigned rate = 8000;
-    std::vector<sf::Int16> samples(static_cast<std::size_t>(seconds * rate));
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        samples[i] = static_cast<sf::Int16>((i % 40) * 50);
-    }
-    sf::SoundBuffer buffer;
-    ASSERT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
-    ASSERT_TRUE(buffer.saveToFile(path));
-}
-
 class ThreadedAudio : public ::testing::Test
 {
 protected:
@@ -40,8 +26,8 @@ protected:
 
     ThreadedAudio()
     {
-        writeSound(m_dir / "long.wav", 30.0);
-        writeSound(m_dir / "short.wav", 0.05);
+        zelmo::test::writeTone(m_dir / "long.wav", 30.0);
+        zelmo::test::writeTone(m_dir / "short.wav", 0.05);
     }
 
     // Waits, on the audio library's threads, for a playback to end by itself.
@@ -116,4 +102,22 @@ TEST_F(ThreadedAudio, FailuresLeaveTheSlotFree)
     const MusicHandle played = m_engine->playMusic(m_dir / "long.wav");
     EXPECT_EQ(played.slot, 0) << "neither failure kept the slot busy";
     EXPECT_TRUE(m_engine->isPlaying(played));
+}
+
+TEST_F(ThreadedAudio, MutedItStartsNothingAndMutingStopsWhatPlays)
+{
+    const MusicHandle playing = m_engine->playMusic(m_dir / "long.wav");
+    ASSERT_TRUE(m_engine->isPlaying(playing));
+
+    m_engine->setMuted(true);
+    EXPECT_TRUE(m_engine->isMuted());
+    EXPECT_FALSE(m_engine->isPlaying(playing));
+    const MusicHandle muted = m_engine->playMusic(m_dir / "long.wav");
+    EXPECT_EQ(muted.slot, -1);
+    EXPECT_EQ(muted.engine, nullptr);
+
+    m_engine->setMuted(false);
+    const MusicHandle again = m_engine->playMusic(m_dir / "long.wav");
+    EXPECT_EQ(again.slot, 0);
+    EXPECT_TRUE(m_engine->isPlaying(again));
 }

@@ -1,13 +1,12 @@
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
 #include "support/mousedriver.hpp"
+#include "support/tone.hpp"
 #include "vek/common/audioengine.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cbutton.hpp"
 
 #include <gtest/gtest.h>
-
-#include <SFML/Audio/SoundBuffer.hpp>
 
 #include <algorithm>
 #include <string>
@@ -26,14 +25,7 @@ protected:
     ThreadedButtonSound()
     {
         // Half a minute of a quiet tone: still playing when the handler looks.
-        const unsigned rate = 8000;
-        std::vector<sf::Int16> samples(30 * rate);
-        for (std::size_t i = 0; i < samples.size(); ++i) {
-            samples[i] = static_cast<sf::Int16>((i % 40) * 50);
-        }
-        sf::SoundBuffer buffer;
-        EXPECT_TRUE(buffer.loadFromSamples(samples.data(), samples.size(), 1, rate));
-        EXPECT_TRUE(buffer.saveToFile(m_dir / "click.wav"));
+        zelmo::test::writeTone(m_dir / "click.wav", 30.0);
     }
 
     // Presses and releases the left button over the button.
