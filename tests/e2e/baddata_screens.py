@@ -9,7 +9,7 @@ import zelmodrive as z  # noqa: E402
 
 NO_MAP = "[ERROR, Zelmo] Nie udało się wczytać mapy „zelmo/zelmo_map.xml”."
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 FACE = (204, 204, 204)
 WHITE = (255, 255, 255)
 WAVE_BUTTON_AREA = (1062, 6, 212, 26)

@@ -12,7 +12,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 FACE = (204, 204, 204)
 CASH_AREA = (450, 728, 300, 36)
 # Where the shop shows its third entry and the selected tower's panel its info box.

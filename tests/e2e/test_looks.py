@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 FACE = (204, 204, 204)
 WHITE = (255, 255, 255)
 EDGE_DARK = (51, 51, 51)
@@ -47,7 +47,7 @@ def stray_ink(window, rect):
     return stray, inside
 
 
-class LooksTest(unittest.TestCase):
+class LooksTest(z.GameCase):
     def start(self, env=None):
         game = z.Game(ARGS.zelmo, ARGS.build_dir)
         self.addCleanup(game.cleanup)
@@ -59,14 +59,8 @@ class LooksTest(unittest.TestCase):
             os.environ.clear()
             os.environ.update(saved)
         window = game.find_window()
-        self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
-        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON)), "no caption on the wave button")
+        self.wait_ready(window)
         return game, window
-
-    def close(self, game, window):
-        z.close_window(window)
-        status = game.wait()
-        self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
 
 
 class WindowClass(LooksTest):

@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import zelmodrive as z  # noqa: E402
 from baddata_packages import MAP, Data  # noqa: E402
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 CASH_AREA = (450, 728, 300, 36)
 # Beside the first stretch of the shipped map's route, and the part of the route an enemy
 # crosses in its first seconds.
@@ -52,7 +52,7 @@ def log_has(game, text):
     return any(line.endswith(": " + text) for _, line in game.lines("stderr"))
 
 
-class PauseTest(unittest.TestCase):
+class PauseTest(z.GameCase):
     def start(self, package=None, profile=None):
         game = z.Game(ARGS.zelmo, ARGS.build_dir, package=package)
         self.addCleanup(game.cleanup)
@@ -60,14 +60,9 @@ class PauseTest(unittest.TestCase):
             shutil.copy(profile, os.path.join(game.workdir, PROFILE))
         game.start()
         window = game.find_window()
-        self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
-        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON)), "no caption on the wave button")
+        self.wait_ready(window)
         return game, window
 
-    def close(self, game, window):
-        z.close_window(window)
-        status = game.wait()
-        self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
 
     def veiled(self, window, bare):
         """Whether the map is clearly darker than it was without the veil."""

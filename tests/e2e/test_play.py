@@ -9,7 +9,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 FACE = (204, 204, 204)
 WHITE = (255, 255, 255)
 EDGE_DARK = (51, 51, 51)
@@ -34,7 +34,7 @@ def tile_area(tile):
     return (tile[0] * z.TILE, tile[1] * z.TILE, z.TILE, z.TILE)
 
 
-class PlayTest(unittest.TestCase):
+class PlayTest(z.GameCase):
     def start_wave(self, game, window, after=0.0):
         """Clicks the wave button and waits for the first wave's line; returns when it came."""
         line = "New wave: hp: 55"
@@ -52,17 +52,8 @@ class PlayTest(unittest.TestCase):
         self.addCleanup(game.cleanup)
         game.start()
         window = game.find_window()
-        # The first frame is up when the status row's background shows; the first tick has
-        # run when the wave button shows its caption.
-        self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
-        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON)), "no caption on the wave button")
+        self.wait_ready(window)
         return game, window
-
-    def close(self, game, window):
-        z.close_window(window)
-        status = game.wait()
-        self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
-        return status
 
 
 class FirstFrame(PlayTest):

@@ -15,7 +15,7 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 RATE = 44100
 # Full scale is 1.0; -40 dBFS is well above the silence of a mix with nothing playing (exactly 0)
 # and well below the quietest sound's body.
@@ -88,7 +88,7 @@ class Mix:
         return sum(1 for i in range(0, len(frames), block) if max(frames[i : i + block] or [0.0]) > AUDIBLE)
 
 
-class SoundTest(unittest.TestCase):
+class SoundTest(z.GameCase):
     def start(self, args=(), driver="wave", wave_file=None, profile=None):
         """Starts the game with its mix going to a wave file; returns the game, its window and
         the mix. profile: a profile.xml to put into the game's folder first."""
@@ -104,17 +104,12 @@ class SoundTest(unittest.TestCase):
             shutil.copy(profile, os.path.join(game.workdir, "profile.xml"))
         game.start()
         window = game.find_window()
-        self.assertEqual(z.wait_for_pixel(window, 5, 722, BACKGROUND), BACKGROUND)
-        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.WAVE_BUTTON)), "no caption on the wave button")
+        self.wait_ready(window)
         mix = Mix(wave)
         if driver == "wave" and wave_file is None:
             self.assertTrue(z.wait_until(lambda: mix.position() > RATE // 10), "the mix is not being written")
         return game, window, mix
 
-    def close(self, game, window):
-        z.close_window(window)
-        status = game.wait()
-        self.assertEqual(status, 0, "exit status %d; stderr:\n%s" % (status, game.stderr))
 
     def click_and_hear(self, window, mix, rect):
         """Clicks the middle of a button; returns the loudest sound of the mix from the click to

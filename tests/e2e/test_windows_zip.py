@@ -16,7 +16,7 @@ import zipfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
 
-BACKGROUND = (119, 119, 119)
+BACKGROUND = z.STATUS_BACKGROUND
 FACE = (204, 204, 204)
 WHITE = (255, 255, 255)
 FIRST_WAVE = "New wave: hp: 55"

@@ -193,19 +193,7 @@ class LongGameScreen : public LooksScreen
 protected:
     void SetUp() override
     {
-        startScreen(true, R"(<?xml version="1.0"?>
-<VEK24HZELMOMap width="4" height="2">
-  <types>
-    <def id="." tex_x="0" passable="1"/>
-    <def id="E" tex_x="4" passable="1" end="1"/>
-    <def id="#" tex_x="2"/>
-  </types>
-  <map>
-..E#
-####
-</map>
-</VEK24HZELMOMap>
-)");
+        startScreen(true, zelmo::test::kNoStartMap);
         const vek::core::CheckedPtr<sf::Font> font = m_resources->get<sf::Font>(kFontPath);
         ASSERT_TRUE(font);
         vek::gui::GuiDefaults::font() = *font;

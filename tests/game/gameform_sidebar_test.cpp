@@ -341,22 +341,7 @@ TEST_F(ShopScreen, ClickingAnEmptyTileSwitchesBackToTheShopInTheSameFrame)
 class NoStartScreen : public ScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        startScreen(true, R"(<?xml version="1.0"?>
-<VEK24HZELMOMap width="4" height="2">
-  <types>
-    <def id="." tex_x="0" passable="1"/>
-    <def id="E" tex_x="4" passable="1" end="1"/>
-    <def id="#" tex_x="2"/>
-  </types>
-  <map>
-..E#
-####
-</map>
-</VEK24HZELMOMap>
-)");
-    }
+    void SetUp() override { startScreen(true, zelmo::test::kNoStartMap); }
 };
 
 TEST_F(NoStartScreen, WaveButtonOffersTheNextWaveOnceAWaveIsOver)

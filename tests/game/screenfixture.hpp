@@ -29,6 +29,22 @@ inline std::string builtPackage()
     return std::string(ZELMO_BINARY_DIR) + "/zelmo.dat";
 }
 
+// A map whose route has no start tile: a wave releases nobody and ends once its releases have
+// fallen due, with the lives untouched.
+inline const char* const kNoStartMap = R"(<?xml version="1.0"?>
+<VEK24HZELMOMap width="4" height="2">
+  <types>
+    <def id="." tex_x="0" passable="1"/>
+    <def id="E" tex_x="4" passable="1" end="1"/>
+    <def id="#" tex_x="2"/>
+  </types>
+  <map>
+..E#
+####
+</map>
+</VEK24HZELMOMap>
+)";
+
 // The game screen on a real 1280 x 768 window with the game's data, driven frame by frame
 // from the test: the pointer, its buttons, the mouse clock, the Shift keys and the ticks are
 // the test's. No update thread runs; tick() plays one tick of the timer.

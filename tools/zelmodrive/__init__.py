@@ -8,10 +8,12 @@ tests, the soak run and the start-up benchmark.
     layout    where the game draws what, and the colours the helpers look for
     pointer   real input through the X server's XTest extension: pointer, buttons, keys
     sidebar   where the sidebar's buttons are, how they look, and clicking them and the map
+    case      a test case of one started game: ready once its first frame and tick are in, closed
 
 Everything is also reachable from the package itself (`import zelmodrive as z`).
 """
 
+from .case import GameCase  # noqa: F401
 from .game import Game, parse_args, wait_until  # noqa: F401
 from .pointer import key, key_down, key_up, move, press, release, tap  # noqa: F401
 from .process import cpu_seconds, memory_kib, thread_cpu  # noqa: F401
@@ -28,6 +30,7 @@ from .layout import (  # noqa: F401
     SHOP_ENTRIES,
     SIDEBAR,
     SPEED_BUTTON,
+    STATUS_BACKGROUND,
     TILE,
     UPGRADE_BUTTON,
     WAVE_BUTTON,

@@ -23,6 +23,8 @@ MAP_AREA = (0, 0, 1056, 720)
 EDGE_WHITE = (255, 255, 255)
 EDGE_DARK = (51, 51, 51)
 CAPTION = (0, 0, 0)
+# The status row's grey, the first thing a new window shows once the first frame is up.
+STATUS_BACKGROUND = (119, 119, 119)
 
 
 def tile_centre(tx, ty):
