@@ -195,3 +195,41 @@ TEST_F(ThreadedTickTimer, RateMustBePositive)
         }
     }
 }
+
+// The wait to the next tick counts from the latest tick run, not from now: after a stall it is 0
+// until the backlog is run, and a restart counts from the new start.
+TEST_F(ThreadedTickTimer, TellsHowLongUntilTheNextTickFallsDue)
+{
+    TickTimerServer timer(60, clock());
+    // Tick 1 falls due 16667 us after the start (the first whole microsecond past 1/60 s).
+    EXPECT_EQ(timer.microsUntilNextTick(), 16667);
+    m_now += 16666;
+    EXPECT_EQ(timer.microsUntilNextTick(), 1);
+    m_now += 1;
+    EXPECT_EQ(timer.microsUntilNextTick(), 0) << "due, not yet run";
+    timer.update();
+    EXPECT_EQ(timer.microsUntilNextTick(), 33334 - 16667);
+    m_now += kSecond;
+    EXPECT_EQ(timer.microsUntilNextTick(), 0) << "a stall: the backlog is due";
+    timer.update();
+    EXPECT_GT(timer.microsUntilNextTick(), 0);
+    EXPECT_LE(timer.microsUntilNextTick(), 16667);
+    timer.restart();
+    EXPECT_EQ(timer.microsUntilNextTick(), 16667);
+
+    // The wait ends when the tick is due by update()'s own reckoning, at other rates too.
+    for (const int rate : {1, 7, 60, 1000}) {
+        TickTimerServer other(rate, clock());
+        std::uint64_t ran = 0;
+        other.setCallback([&ran](std::uint64_t) { ++ran; });
+        for (std::uint64_t tick = 1; tick <= 3; ++tick) {
+            const std::int64_t wait = other.microsUntilNextTick();
+            m_now += wait - 1;
+            other.update();
+            EXPECT_EQ(ran, tick - 1) << "rate " << rate << ": early by 1 us";
+            m_now += 1;
+            other.update();
+            EXPECT_EQ(ran, tick) << "rate " << rate;
+        }
+    }
+}
