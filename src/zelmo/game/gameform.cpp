@@ -227,6 +227,59 @@ void GameForm::render(sf::RenderWindow& window)
     }
 }
 
+void GameForm::drawMapScene(vek::gui::DrawContext& context)
+{
+    m_game.drawMap(context);
+    m_game.drawTowers(context);
+    if (m_selectedTower) {
+        m_selectedTower->drawSelection(context);
+        m_selectedTower->drawRange(context);
+    }
+    m_game.drawEnemies(context);
+    m_game.drawTowerEffects(context);
+    drawPlacement(context);
+    drawVeil(context);
+}
+
+GameForm::PausedPictureKey GameForm::pausedPictureKey(const vek::gui::DrawContext& context) const
+{
+    PausedPictureKey key;
+    key.steps = m_stepsRun.load();
+    key.tower = m_selectedTower.get();
+    key.towerLevel = m_selectedTower ? m_selectedTower->level() : 0;
+    key.cash = m_game.cash();
+    key.lives = m_game.lives();
+    key.wave = m_game.waveNumber();
+    key.enemies = m_game.enemies().size();
+    key.size = context.getTargetSize();
+    key.scale = context.getScale();
+    return key;
+}
+
+void GameForm::drawMapArea(vek::gui::DrawContext& context)
+{
+    // A paused game stands still: its map, under the veil, is drawn once and then copied, for
+    // as long as nothing it shows has changed. While a tower kind is being placed the preview
+    // follows the pointer, so the map is drawn afresh in every frame.
+    if (!m_keepPausedPicture || !m_paused || m_selectedShopItem) {
+        m_pausedPicture.discard();
+        drawMapScene(context);
+        return;
+    }
+    const PausedPictureKey key = pausedPictureKey(context);
+    if (!m_pausedPicture.ready() || !(key == m_pausedPictureKey)) {
+        vek::gui::DrawContext* picture = m_pausedPicture.begin(context, kBackground);
+        if (!picture) {
+            drawMapScene(context);
+            return;
+        }
+        drawMapScene(*picture);
+        m_pausedPicture.finish();
+        m_pausedPictureKey = key;
+    }
+    m_pausedPicture.copyTo(context.getTarget());
+}
+
 void GameForm::draw(vek::gui::DrawContext& context)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
@@ -239,20 +292,9 @@ void GameForm::draw(vek::gui::DrawContext& context)
     showSelectedTowerInfo();
     refreshSidebar();
 
-    if (hasMap) {
-        m_game.drawMap(context);
-        m_game.drawTowers(context);
-        if (m_selectedTower) {
-            m_selectedTower->drawSelection(context);
-            m_selectedTower->drawRange(context);
-        }
-        m_game.drawEnemies(context);
-        m_game.drawTowerEffects(context);
-    }
     updateStatusRow();
     if (hasMap) {
-        drawPlacement(context);
-        drawVeil(context);
+        drawMapArea(context);
     } else {
         drawMissingMap(context);
     }

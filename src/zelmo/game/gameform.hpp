@@ -10,6 +10,7 @@
 #include "vek/gui/clabel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
+#include "vek/gui/picturecache.hpp"
 #include "vek/gui/tform.hpp"
 #include "zelmo/game/controlstrip.hpp"
 #include "zelmo/game/customtextview.hpp"
@@ -123,6 +124,9 @@ public:
     const vek::gui::CButton& pauseButton() const { return *m_pauseButton; }
     const ControlStrip& controlStrip() const { return m_controlStrip; }
     bool isPaused() const { return m_paused; }
+    // Whether a paused map is drawn once and then copied (the default) or drawn in every frame;
+    // tests compare the two.
+    void setPausedPictureKept(bool kept) { m_keepPausedPicture = kept; }
     const zelmo::cmn::Profile& profile() const { return m_profile; }
     // After game over: the record before this game, and whether this game beat it.
     int previousRecord() const { return m_previousRecord; }
@@ -174,6 +178,10 @@ private:
     // What the right mouse button does: ends a placement, else drops the tower selection.
     void cancelOrDeselect();
     void drawVeil(vek::gui::DrawContext& context);
+    // The map and everything on it, the placement preview and the veil.
+    void drawMapScene(vek::gui::DrawContext& context);
+    // The map scene, or, while paused, its kept picture.
+    void drawMapArea(vek::gui::DrawContext& context);
 
     // The record (game lock held unless the update thread is gone).
     void loadProfile();
@@ -271,6 +279,47 @@ private:
     ControlStrip m_controlStrip;
     bool m_paused = false;
     Veil m_veil;
+    // What the paused map's kept picture shows: a frame whose key differs draws it afresh. The
+    // game steps made cover everything that moves; the rest are what the player can change
+    // while paused, and the window's size and scale.
+    struct PausedPictureKey
+    {
+        std::uint64_t steps = 0;
+        const zelmo::cmn::Tower* tower = nullptr;
+        int towerLevel = 0;
+        std::uint64_t cash = 0;
+        std::int32_t lives = 0;
+        int wave = 0;
+        std::size_t enemies = 0;
+        sf::Vector2u size;
+        sf::Vector3f scale;
+
+        bool operator==(const PausedPictureKey& o) const
+        {
+            return steps == o.steps && tower == o.tower && towerLevel == o.towerLevel && cash == o.cash &&
+                   lives == o.lives && wave == o.wave && enemies == o.enemies && size == o.size &&
+                   scale == o.scale;
+        }
+    };
+    // The game-over veil's lines and the figures they were made from, so that an unchanged veil
+    // builds no strings.
+    struct GameOverShown
+    {
+        int wave = -1;
+        int best = -1;
+        bool newRecord = false;
+
+        bool operator==(const GameOverShown& o) const
+        {
+            return wave == o.wave && best == o.best && newRecord == o.newRecord;
+        }
+    };
+    GameOverShown m_gameOverShown;
+    std::vector<std::wstring> m_gameOverLines;
+    PausedPictureKey pausedPictureKey(const vek::gui::DrawContext& context) const;
+    vek::gui::PictureCache m_pausedPicture;
+    PausedPictureKey m_pausedPictureKey;
+    bool m_keepPausedPicture = true;
     // Keys held (pressed, not yet released), so that key repeat does not act again; and whether
     // the window has the focus. Main thread only.
     std::set<int> m_heldKeys;
