@@ -362,88 +362,6 @@ void BM_BusyFootprint60s(benchmark::State& state)
 }
 BENCHMARK(BM_BusyFootprint60s)->Iterations(1)->Unit(benchmark::kSecond);
 
-// The busy scene paused, so that the pause veil lies over the frozen map.
-Scene* pausedScene(benchmark::State& state)
-{
-    Scene* scene = busyScene(state);
-    if (scene && !scene->form().isPaused()) {
-        scene->form().onPauseButton(0);
-        for (int i = 0; i < 20; ++i) {
-            scene->frame();
-        }
-    }
-    return scene;
-}
-
-// What a paused frame draws, by kind, for the rendering floor.
-void BM_PausedSceneCounts(benchmark::State& state)
-{
-    Scene* scene = pausedScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        countDraws(state, *scene, 100);
-    }
-}
-BENCHMARK(BM_PausedSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
-
-void BM_PausedSceneFrame(benchmark::State& state)
-{
-    Scene* scene = pausedScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        scene->frame();
-    }
-}
-BENCHMARK(BM_PausedSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(3000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-
-// The busy scene running and paused in turns, blocks of frames alternating so that the machine's
-// load falls on both alike: CPU time of the whole process (every thread) per frame in each state.
-void BM_PausedAgainstRunning(benchmark::State& state)
-{
-    Scene* scene = busyScene(state);
-    if (!scene) {
-        return;
-    }
-    constexpr int kBlocks = 10;
-    constexpr int kFramesPerBlock = 300;
-    const auto processCpu = [] {
-        const ThreadTimes t = threadTimes();
-        return t.main + t.update + t.other;
-    };
-    double cpu[2] = {0, 0};
-    for (auto _ : state) {
-        for (int block = 0; block < 2 * kBlocks; ++block) {
-            const bool paused = block % 2 == 1;
-            if (scene->form().isPaused() != paused) {
-                scene->form().onPauseButton(0);
-            }
-            const double before = processCpu();
-            for (int i = 0; i < kFramesPerBlock; ++i) {
-                scene->frame();
-                scene->keepWavesComing();
-            }
-            cpu[paused ? 1 : 0] += processCpu() - before;
-        }
-    }
-    if (scene->form().isPaused()) {
-        scene->form().onPauseButton(0);
-    }
-    constexpr double kFrames = kBlocks * kFramesPerBlock;
-    state.counters["running_cpu_ms"] = 1000 * cpu[0] / kFrames;
-    state.counters["paused_cpu_ms"] = 1000 * cpu[1] / kFrames;
-}
-BENCHMARK(BM_PausedAgainstRunning)->Iterations(1)->Unit(benchmark::kSecond);
-
 // Busy frames of the 1024 x 1024 map and of the shipped one, one after the other, each timed:
 // the median and 99th percentile of each.
 void BM_LargeMapBusyFrames(benchmark::State& state)
@@ -483,6 +401,95 @@ void BM_LargeMapBusyFrames(benchmark::State& state)
     state.counters["shipped_p99_ms"] = percentile(shippedTimes, 0.99);
 }
 BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The busy scene paused, so that the pause veil lies over the frozen map.
+Scene* pausedScene(benchmark::State& state)
+{
+    Scene* scene = busyScene(state);
+    if (scene && !scene->form().isPaused()) {
+        scene->form().onPauseButton(0);
+        for (int i = 0; i < 20; ++i) {
+            scene->frame();
+        }
+    }
+    return scene;
+}
+
+// What a paused frame draws, by kind, for the rendering floor.
+void BM_PausedSceneCounts(benchmark::State& state)
+{
+    Scene* scene = pausedScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
+    }
+}
+BENCHMARK(BM_PausedSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PausedSceneFrame(benchmark::State& state)
+{
+    Scene* scene = pausedScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        scene->frame();
+    }
+}
+BENCHMARK(BM_PausedSceneFrame)
+    ->Iterations(1)
+    ->Repetitions(3000)
+    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The busy scene as the game runs it, frames paced to the display, running and paused in turns
+// of 5 s (alternating, so that the machine's load falls on both alike) for 30 s each: CPU time
+// of the whole process (every thread) per second in each state, and the frames shown.
+void BM_PausedAgainstRunningPaced(benchmark::State& state)
+{
+    g_busy.reset();
+    Scene scene(benchscene::SceneOptions{true, false});
+    if (!scene.hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        return;
+    }
+    scene.busy();
+    constexpr int kTurns = 6;
+    constexpr auto kTurn = std::chrono::seconds(5);
+    const auto processCpu = [] {
+        const ThreadTimes t = threadTimes();
+        return t.main + t.update + t.other;
+    };
+    double cpu[2] = {0, 0};
+    long frames[2] = {0, 0};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2 * kTurns; ++turn) {
+            const int paused = turn % 2;
+            if (scene.form().isPaused() != (paused == 1)) {
+                scene.form().onPauseButton(0);
+            }
+            const double before = processCpu();
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < kTurn) {
+                scene.frame();
+                scene.keepWavesComing();
+                ++frames[paused];
+            }
+            cpu[paused] += processCpu() - before;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(kTurn).count() * kTurns;
+    state.counters["running_cpu_per_s"] = cpu[0] / seconds;
+    state.counters["paused_cpu_per_s"] = cpu[1] / seconds;
+    state.counters["running_fps"] = static_cast<double>(frames[0]) / seconds;
+    state.counters["paused_fps"] = static_cast<double>(frames[1]) / seconds;
+}
+BENCHMARK(BM_PausedAgainstRunningPaced)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The game lost: the shipped map without towers, waves started at triple speed until the last
 // life is gone, then the game-over veil over the map. Made on first use.
@@ -529,6 +536,7 @@ void BM_GameOverSceneCounts(benchmark::State& state)
     }
     for (auto _ : state) {
         countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
     }
 }
 BENCHMARK(BM_GameOverSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);

@@ -260,75 +260,34 @@ TEST_F(PauseScreenWithTimer, ResumingNeverReplaysTheTimeSpentPaused)
     EXPECT_GT(steps(), stepsAtResume) << "and the game goes on";
 }
 
-// A paused map is drawn once and then copied while it shows the same: on the frame that draws
-// it, on the frames that copy it, and after each change the player can make while paused, the
-// window must show what drawing everything afresh shows.
-TEST_F(PauseScreen, PausedMapShowsWhatDrawingItAfreshShows)
+// Frames are paced to the display; a paused game, whose map stands still, is shown at half
+// that rate, and the full rate comes back with the game.
+TEST_F(PauseScreen, PausedFramesComeAtHalfTheRate)
 {
-    buyTower(0, kBesideRoute);
-    buyTower(1, kAlsoBesideRoute);
-    clickControl(m_form->waveButton());
-    ASSERT_TRUE(tickUntil([&] { return game().enemies().size() >= 2; }));
-    tick(30);
-    clickTile(kBesideRoute.x, kBesideRoute.y);
-    ASSERT_TRUE(m_form->selectedTower());
-    clickControl(m_form->pauseButton());
-    ASSERT_TRUE(m_form->isPaused());
-
-    const auto samePicture = [this](const char* when) {
-        frame();
-        const sf::Image kept = zelmo::test::snapshot(m_window);
-        frame();
-        const sf::Image keptAgain = zelmo::test::snapshot(m_window);
-        m_form->setPausedPictureKept(false);
-        frame();
-        const sf::Image afresh = zelmo::test::snapshot(m_window);
-        m_form->setPausedPictureKept(true);
-        ASSERT_EQ(kept.getSize(), afresh.getSize());
-        const std::size_t bytes = std::size_t{4} * afresh.getSize().x * afresh.getSize().y;
-        EXPECT_TRUE(std::equal(kept.getPixelsPtr(), kept.getPixelsPtr() + bytes, afresh.getPixelsPtr()))
-            << when;
-        EXPECT_TRUE(
-            std::equal(keptAgain.getPixelsPtr(), keptAgain.getPixelsPtr() + bytes, afresh.getPixelsPtr()))
-            << when << ", a frame later";
+    std::int64_t now = 0;
+    makeForm(false, [&now](GameForm::Seams& seams) {
+        seams.paceClock = [&now] {
+            return now;
+        };
+        seams.paceSleep = [&now](std::int64_t micros) {
+            now += micros;
+        };
+    });
+    const std::int64_t period = 1000000 / m_form->frameRate();
+    const auto timeOfFrames = [&](int frames) {
+        const std::int64_t start = now;
+        for (int i = 0; i < frames; ++i) {
+            frame();
+        }
+        return now - start;
     };
-    samePicture("paused with a tower selected");
-    clickTile(kAlsoBesideRoute.x, kAlsoBesideRoute.y);
-    ASSERT_EQ(m_form->selectedTower(), map().towerAtTile(kAlsoBesideRoute.x, kAlsoBesideRoute.y));
-    samePicture("another tower selected");
-    clickTile(kAlsoBesideRoute.x, kAlsoBesideRoute.y, sf::Mouse::Right);
-    ASSERT_FALSE(m_form->selectedTower());
-    samePicture("the selection cleared");
-    clickControl(*shopEntry(0).button());
-    ASSERT_FALSE(m_form->selectedShopItem()) << "the shop is closed while paused";
-
-    // The map moves on once the game does.
-    const sf::Image paused = zelmo::test::snapshot(m_window);
-    clickControl(m_form->pauseButton());
-    ASSERT_FALSE(m_form->isPaused());
-    tick(30);
-    frame();
-    const sf::Image running = zelmo::test::snapshot(m_window);
-    const std::size_t bytes = std::size_t{4} * running.getSize().x * running.getSize().y;
-    EXPECT_FALSE(std::equal(paused.getPixelsPtr(), paused.getPixelsPtr() + bytes, running.getPixelsPtr()));
-}
-
-// A placement under way when the pause comes keeps its preview under the pointer: the map is
-// drawn afresh in each frame, and it shows the preview where the pointer is.
-TEST_F(PauseScreen, PausedPlacementPreviewFollowsThePointer)
-{
-    clickControl(*shopEntry(0).button());
-    ASSERT_TRUE(m_form->selectedShopItem());
+    timeOfFrames(2);
+    EXPECT_EQ(timeOfFrames(10), 10 * period);
     clickControl(m_form->pauseButton());
     ASSERT_TRUE(m_form->isPaused());
-    moveTo(kBesideRoute.x * zelmo::cmn::kTileSize + 24, kBesideRoute.y * zelmo::cmn::kTileSize + 24);
-    const sf::Image here = zelmo::test::snapshot(m_window);
-    moveTo(kAlsoBesideRoute.x * zelmo::cmn::kTileSize + 24, kAlsoBesideRoute.y * zelmo::cmn::kTileSize + 24);
-    const sf::Image there = zelmo::test::snapshot(m_window);
-    m_form->setPausedPictureKept(false);
-    frame();
-    const sf::Image afresh = zelmo::test::snapshot(m_window);
-    const std::size_t bytes = std::size_t{4} * afresh.getSize().x * afresh.getSize().y;
-    EXPECT_FALSE(std::equal(here.getPixelsPtr(), here.getPixelsPtr() + bytes, there.getPixelsPtr()));
-    EXPECT_TRUE(std::equal(there.getPixelsPtr(), there.getPixelsPtr() + bytes, afresh.getPixelsPtr()));
+    EXPECT_EQ(timeOfFrames(10), 20 * period);
+    key(sf::Keyboard::Space);
+    ASSERT_FALSE(m_form->isPaused());
+    timeOfFrames(1);
+    EXPECT_EQ(timeOfFrames(10), 10 * period);
 }

@@ -31,6 +31,10 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
       m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
       m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames), m_mapSeam(std::move(seams.map)),
+      m_pacer(vek::cmn::FramePacer::kDefaultRate,
+              seams.paceClock ? std::move(seams.paceClock) : vek::cmn::Clock(vek::cmn::monotonicMicros),
+              seams.paceSleep ? std::move(seams.paceSleep)
+                              : vek::cmn::FramePacer::Sleep(vek::cmn::FramePacer::sleepMicros)),
       m_log(L"Zelmo"), m_pauseButton(std::make_shared<vek::gui::CButton>()), m_profilePath(seams.profilePath)
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
@@ -222,62 +226,15 @@ void GameForm::render(sf::RenderWindow& window)
     // frames are drawn than the display shows.
     if (m_paceFrames) {
         m_pacer.wait();
+        // A paused game shows a still map: every other frame of the display is enough for the
+        // sidebar and the keys to answer at once, at half the cost. Only this thread changes
+        // the pause, so it reads it here without the game lock.
+        if (m_paused) {
+            m_pacer.wait();
+        }
     } else {
         sf::sleep(sf::milliseconds(1));
     }
-}
-
-void GameForm::drawMapScene(vek::gui::DrawContext& context)
-{
-    m_game.drawMap(context);
-    m_game.drawTowers(context);
-    if (m_selectedTower) {
-        m_selectedTower->drawSelection(context);
-        m_selectedTower->drawRange(context);
-    }
-    m_game.drawEnemies(context);
-    m_game.drawTowerEffects(context);
-    drawPlacement(context);
-    drawVeil(context);
-}
-
-GameForm::PausedPictureKey GameForm::pausedPictureKey(const vek::gui::DrawContext& context) const
-{
-    PausedPictureKey key;
-    key.steps = m_stepsRun.load();
-    key.tower = m_selectedTower.get();
-    key.towerLevel = m_selectedTower ? m_selectedTower->level() : 0;
-    key.cash = m_game.cash();
-    key.lives = m_game.lives();
-    key.wave = m_game.waveNumber();
-    key.enemies = m_game.enemies().size();
-    key.size = context.getTargetSize();
-    key.scale = context.getScale();
-    return key;
-}
-
-void GameForm::drawMapArea(vek::gui::DrawContext& context)
-{
-    // A paused game stands still: its map, under the veil, is drawn once and then copied, for
-    // as long as nothing it shows has changed. While a tower kind is being placed the preview
-    // follows the pointer, so the map is drawn afresh in every frame.
-    if (!m_keepPausedPicture || !m_paused || m_selectedShopItem) {
-        m_pausedPicture.discard();
-        drawMapScene(context);
-        return;
-    }
-    const PausedPictureKey key = pausedPictureKey(context);
-    if (!m_pausedPicture.ready() || !(key == m_pausedPictureKey)) {
-        vek::gui::DrawContext* picture = m_pausedPicture.begin(context, kBackground);
-        if (!picture) {
-            drawMapScene(context);
-            return;
-        }
-        drawMapScene(*picture);
-        m_pausedPicture.finish();
-        m_pausedPictureKey = key;
-    }
-    m_pausedPicture.copyTo(context.getTarget());
 }
 
 void GameForm::draw(vek::gui::DrawContext& context)
@@ -292,9 +249,20 @@ void GameForm::draw(vek::gui::DrawContext& context)
     showSelectedTowerInfo();
     refreshSidebar();
 
+    if (hasMap) {
+        m_game.drawMap(context);
+        m_game.drawTowers(context);
+        if (m_selectedTower) {
+            m_selectedTower->drawSelection(context);
+            m_selectedTower->drawRange(context);
+        }
+        m_game.drawEnemies(context);
+        m_game.drawTowerEffects(context);
+    }
     updateStatusRow();
     if (hasMap) {
-        drawMapArea(context);
+        drawPlacement(context);
+        drawVeil(context);
     } else {
         drawMissingMap(context);
     }

@@ -10,7 +10,6 @@
 #include "vek/gui/clabel.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/mousestate.hpp"
-#include "vek/gui/picturecache.hpp"
 #include "vek/gui/tform.hpp"
 #include "zelmo/game/controlstrip.hpp"
 #include "zelmo/game/customtextview.hpp"
@@ -32,6 +31,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The game screen: the map with its towers and enemies, the sidebar (shop or selected tower,
 // with the info box) and the status row. The game advances on the screen's own update thread,
@@ -60,6 +60,9 @@ public:
         // switched on). Without pacing every frame sleeps 1 ms, so that a benchmark times what
         // a frame costs rather than how long it waits.
         bool paceFrames = true;
+        // The paced frames' clock (microseconds) and sleep; empty members mean the system's.
+        vek::cmn::Clock paceClock;
+        vek::cmn::FramePacer::Sleep paceSleep;
         // The map new games are played on; empty means the package's.
         vek::core::CheckedPtr<zelmo::cmn::Map> map;
         // The player's record file; empty keeps the record for this run only.
@@ -124,9 +127,6 @@ public:
     const vek::gui::CButton& pauseButton() const { return *m_pauseButton; }
     const ControlStrip& controlStrip() const { return m_controlStrip; }
     bool isPaused() const { return m_paused; }
-    // Whether a paused map is drawn once and then copied (the default) or drawn in every frame;
-    // tests compare the two.
-    void setPausedPictureKept(bool kept) { m_keepPausedPicture = kept; }
     const zelmo::cmn::Profile& profile() const { return m_profile; }
     // After game over: the record before this game, and whether this game beat it.
     int previousRecord() const { return m_previousRecord; }
@@ -178,10 +178,6 @@ private:
     // What the right mouse button does: ends a placement, else drops the tower selection.
     void cancelOrDeselect();
     void drawVeil(vek::gui::DrawContext& context);
-    // The map and everything on it, the placement preview and the veil.
-    void drawMapScene(vek::gui::DrawContext& context);
-    // The map scene, or, while paused, its kept picture.
-    void drawMapArea(vek::gui::DrawContext& context);
 
     // The record (game lock held unless the update thread is gone).
     void loadProfile();
@@ -279,28 +275,6 @@ private:
     ControlStrip m_controlStrip;
     bool m_paused = false;
     Veil m_veil;
-    // What the paused map's kept picture shows: a frame whose key differs draws it afresh. The
-    // game steps made cover everything that moves; the rest are what the player can change
-    // while paused, and the window's size and scale.
-    struct PausedPictureKey
-    {
-        std::uint64_t steps = 0;
-        const zelmo::cmn::Tower* tower = nullptr;
-        int towerLevel = 0;
-        std::uint64_t cash = 0;
-        std::int32_t lives = 0;
-        int wave = 0;
-        std::size_t enemies = 0;
-        sf::Vector2u size;
-        sf::Vector3f scale;
-
-        bool operator==(const PausedPictureKey& o) const
-        {
-            return steps == o.steps && tower == o.tower && towerLevel == o.towerLevel && cash == o.cash &&
-                   lives == o.lives && wave == o.wave && enemies == o.enemies && size == o.size &&
-                   scale == o.scale;
-        }
-    };
     // The game-over veil's lines and the figures they were made from, so that an unchanged veil
     // builds no strings.
     struct GameOverShown
@@ -316,10 +290,6 @@ private:
     };
     GameOverShown m_gameOverShown;
     std::vector<std::wstring> m_gameOverLines;
-    PausedPictureKey pausedPictureKey(const vek::gui::DrawContext& context) const;
-    vek::gui::PictureCache m_pausedPicture;
-    PausedPictureKey m_pausedPictureKey;
-    bool m_keepPausedPicture = true;
     // Keys held (pressed, not yet released), so that key repeat does not act again; and whether
     // the window has the focus. Main thread only.
     std::set<int> m_heldKeys;
