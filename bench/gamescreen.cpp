@@ -8,7 +8,9 @@
 //     tower selected;
 //   - the ticks and game steps the update thread makes in 10 s of wall time while the busy
 //     scene draws, at normal and at triple speed;
-//   - the footprint of 60 s of the busy scene: resident memory and CPU time per thread.
+//   - the footprint of 60 s of the busy scene: resident memory and CPU time per thread;
+//   - the busy scene paused (frame time, what it draws, and its CPU per frame against the same
+//     scene running, in alternating blocks) and a lost game under its game-over veil.
 //
 // Run from the build directory under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
@@ -400,12 +402,170 @@ void BM_LargeMapBusyFrames(benchmark::State& state)
 }
 BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The busy scene paused, so that the pause veil lies over the frozen map.
+Scene* pausedScene(benchmark::State& state)
+{
+    Scene* scene = busyScene(state);
+    if (scene && !scene->form().isPaused()) {
+        scene->form().onPauseButton(0);
+        for (int i = 0; i < 20; ++i) {
+            scene->frame();
+        }
+    }
+    return scene;
+}
+
+// What a paused frame draws, by kind, for the rendering floor.
+void BM_PausedSceneCounts(benchmark::State& state)
+{
+    Scene* scene = pausedScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
+    }
+}
+BENCHMARK(BM_PausedSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PausedSceneFrame(benchmark::State& state)
+{
+    Scene* scene = pausedScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        scene->frame();
+    }
+}
+BENCHMARK(BM_PausedSceneFrame)
+    ->Iterations(1)
+    ->Repetitions(3000)
+    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
+// The busy scene as the game runs it, frames paced to the display, running and paused in turns
+// of 5 s (alternating, so that the machine's load falls on both alike) for 30 s each: CPU time
+// of the whole process (every thread) per second in each state, and the frames shown.
+void BM_PausedAgainstRunningPaced(benchmark::State& state)
+{
+    g_busy.reset();
+    Scene scene(benchscene::SceneOptions{true, false});
+    if (!scene.hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        return;
+    }
+    scene.busy();
+    constexpr int kTurns = 6;
+    constexpr auto kTurn = std::chrono::seconds(5);
+    const auto processCpu = [] {
+        const ThreadTimes t = threadTimes();
+        return t.main + t.update + t.other;
+    };
+    double cpu[2] = {0, 0};
+    long frames[2] = {0, 0};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2 * kTurns; ++turn) {
+            const int paused = turn % 2;
+            if (scene.form().isPaused() != (paused == 1)) {
+                scene.form().onPauseButton(0);
+            }
+            const double before = processCpu();
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < kTurn) {
+                scene.frame();
+                scene.keepWavesComing();
+                ++frames[paused];
+            }
+            cpu[paused] += processCpu() - before;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(kTurn).count() * kTurns;
+    state.counters["running_cpu_per_s"] = cpu[0] / seconds;
+    state.counters["paused_cpu_per_s"] = cpu[1] / seconds;
+    state.counters["running_fps"] = static_cast<double>(frames[0]) / seconds;
+    state.counters["paused_fps"] = static_cast<double>(frames[1]) / seconds;
+}
+BENCHMARK(BM_PausedAgainstRunningPaced)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The game lost: the shipped map without towers, waves started at triple speed until the last
+// life is gone, then the game-over veil over the map. Made on first use.
+std::unique_ptr<Scene> g_over;
+
+Scene* gameOverScene(benchmark::State& state)
+{
+    if (g_over) {
+        return g_over.get();
+    }
+    g_busy.reset();
+    g_over = std::make_unique<Scene>();
+    if (!g_over->hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        g_over.reset();
+        return nullptr;
+    }
+    g_over->form().onSpeedButton(0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    bool over = false;
+    while (!over && std::chrono::steady_clock::now() < end) {
+        g_over->frame();
+        g_over->keepWavesComing();
+        std::lock_guard<std::mutex> lock(g_over->form().gameMutex());
+        over = g_over->form().game().isGameOver();
+    }
+    if (!over) {
+        state.SkipWithError("the game did not end within 3 minutes");
+        g_over.reset();
+        return nullptr;
+    }
+    for (int i = 0; i < 20; ++i) {
+        g_over->frame();
+    }
+    return g_over.get();
+}
+
+// What a game-over frame draws, by kind, for the rendering floor.
+void BM_GameOverSceneCounts(benchmark::State& state)
+{
+    Scene* scene = gameOverScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
+    }
+}
+BENCHMARK(BM_GameOverSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_GameOverSceneFrame(benchmark::State& state)
+{
+    Scene* scene = gameOverScene(state);
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        scene->frame();
+    }
+}
+BENCHMARK(BM_GameOverSceneFrame)
+    ->Iterations(1)
+    ->Repetitions(1000)
+    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+
 // 60 s of the start screen as the game runs it, frames paced to the display: the CPU time of the
 // whole process (every thread) and the rate the frames were paced to, for the floor to pace its
 // own frames the same way.
 void BM_IdlePacedFootprint60s(benchmark::State& state)
 {
     g_busy.reset();
+    g_over.reset();
     g_idle.reset();
     Scene scene(benchscene::SceneOptions{true, false});
     if (!scene.hasMap()) {
@@ -439,6 +599,7 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     g_busy.reset();
+    g_over.reset();
     benchmark::Shutdown();
     return 0;
 }
