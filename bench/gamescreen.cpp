@@ -15,6 +15,7 @@
 // Run from the build directory under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
 // Each frame-time repetition is one frame; the median and p99 rows are the figures.
+#include "common/allocationcounter.hpp"
 #include "drawcounter.hpp"
 #include "gamescene.hpp"
 #include "procstats.hpp"
@@ -30,57 +31,6 @@
 #include <mutex>
 #include <new>
 #include <vector>
-
-// Every operator new of the program is counted on the thread that calls it, so that a frame's
-// allocations on the main thread can be told from the update thread's.
-namespace {
-thread_local long t_allocations = 0;
-
-// Out of line, so that the compiler does not see new-expressions paired with free().
-[[gnu::noinline]] void release(void* p) noexcept
-{
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, std::align_val_t align)
-{
-    ++t_allocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    release(p);
-}
 
 namespace {
 
@@ -258,9 +208,9 @@ FrameAllocations countAllocations(Scene& scene, int n)
     Shown lastAfter = lastBefore;
     for (int i = 0; i < n; ++i) {
         const Shown before = shown(scene);
-        const long frameBefore = t_allocations;
+        const long frameBefore = benchalloc::threadAllocations();
         scene.frame();
-        const long frameAllocations = t_allocations - frameBefore;
+        const long frameAllocations = benchalloc::threadAllocations() - frameBefore;
         const Shown after = shown(scene);
         counted.all += frameAllocations;
         if (lastBefore == lastAfter && before == lastAfter && after == before) {
