@@ -47,6 +47,18 @@ double percentile(const std::vector<double>& values, double p)
     return sorted[i];
 }
 
+// A frame-time benchmark: one frame per repetition, repeated `frames` times; its median, 99th
+// percentile and slowest frame are reported.
+benchmark::internal::Benchmark* frameTimes(benchmark::internal::Benchmark* b, int frames)
+{
+    return b->Iterations(1)
+        ->Repetitions(frames)
+        ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+}
+
 std::unique_ptr<Scene> g_busy;
 std::unique_ptr<Scene> g_idle;
 
@@ -107,13 +119,8 @@ void BM_IdleSceneFrame(benchmark::State& state)
         idle->frame();
     }
 }
-BENCHMARK(BM_IdleSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(1000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kIdleSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_IdleSceneFrame", BM_IdleSceneFrame), 1000);
 
 // The busy scene, made on first use and kept for the benchmarks after.
 Scene* busyScene(benchmark::State& state)
@@ -143,13 +150,8 @@ void BM_BusySceneFrame(benchmark::State& state)
     std::lock_guard<std::mutex> lock(g_busy->form().gameMutex());
     state.counters["enemies"] = static_cast<double>(g_busy->form().game().enemies().size());
 }
-BENCHMARK(BM_BusySceneFrame)
-    ->Iterations(1)
-    ->Repetitions(3000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kBusySceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_BusySceneFrame", BM_BusySceneFrame), 3000);
 
 // What the status row, the wave and upgrade buttons and the selected tower's text show. A frame
 // that begins and ends showing what the frame before it showed changes no caption: a steady
@@ -352,6 +354,30 @@ void BM_LargeMapBusyFrames(benchmark::State& state)
 }
 BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What a scene's frames draw, by kind, for the rendering floor, and the main thread's heap
+// allocations per frame.
+void sceneCounts(benchmark::State& state, Scene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
+    }
+}
+
+// One frame of the scene per iteration.
+void sceneFrames(benchmark::State& state, Scene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        scene->frame();
+    }
+}
+
 // The busy scene paused, so that the pause veil lies over the frozen map.
 Scene* pausedScene(benchmark::State& state)
 {
@@ -365,37 +391,18 @@ Scene* pausedScene(benchmark::State& state)
     return scene;
 }
 
-// What a paused frame draws, by kind, for the rendering floor.
 void BM_PausedSceneCounts(benchmark::State& state)
 {
-    Scene* scene = pausedScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        countDraws(state, *scene, 100);
-        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
-    }
+    sceneCounts(state, pausedScene(state));
 }
 BENCHMARK(BM_PausedSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PausedSceneFrame(benchmark::State& state)
 {
-    Scene* scene = pausedScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        scene->frame();
-    }
+    sceneFrames(state, pausedScene(state));
 }
-BENCHMARK(BM_PausedSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(3000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kPausedSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_PausedSceneFrame", BM_PausedSceneFrame), 3000);
 
 // The busy scene as the game runs it, frames paced to the display, running and paused in turns
 // of 5 s (alternating, so that the machine's load falls on both alike) for 30 s each: CPU time
@@ -477,37 +484,18 @@ Scene* gameOverScene(benchmark::State& state)
     return g_over.get();
 }
 
-// What a game-over frame draws, by kind, for the rendering floor.
 void BM_GameOverSceneCounts(benchmark::State& state)
 {
-    Scene* scene = gameOverScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        countDraws(state, *scene, 100);
-        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
-    }
+    sceneCounts(state, gameOverScene(state));
 }
 BENCHMARK(BM_GameOverSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_GameOverSceneFrame(benchmark::State& state)
 {
-    Scene* scene = gameOverScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        scene->frame();
-    }
+    sceneFrames(state, gameOverScene(state));
 }
-BENCHMARK(BM_GameOverSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(1000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kGameOverSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_GameOverSceneFrame", BM_GameOverSceneFrame), 1000);
 
 // 60 s of the start screen as the game runs it, frames paced to the display: the CPU time of the
 // whole process (every thread) and the rate the frames were paced to, for the floor to pace its

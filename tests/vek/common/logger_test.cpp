@@ -21,19 +21,12 @@
 #include <mutex>
 #include <string>
 #include <system_error>
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <sys/syscall.h>
-#endif
 #include <thread>
+#include <vector>
 #ifndef _WIN32
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
-#include <vector>
 
 using zelmo::test::isLoggingStarted;
 using zelmo::test::kernelThreadId;
