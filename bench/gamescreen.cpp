@@ -15,6 +15,7 @@
 // Run from the build directory under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
 // Each frame-time repetition is one frame; the median and p99 rows are the figures.
+#include "common/allocationcounter.hpp"
 #include "drawcounter.hpp"
 #include "gamescene.hpp"
 #include "procstats.hpp"
@@ -31,57 +32,6 @@
 #include <new>
 #include <vector>
 
-// Every operator new of the program is counted on the thread that calls it, so that a frame's
-// allocations on the main thread can be told from the update thread's.
-namespace {
-thread_local long t_allocations = 0;
-
-// Out of line, so that the compiler does not see new-expressions paired with free().
-[[gnu::noinline]] void release(void* p) noexcept
-{
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, std::align_val_t align)
-{
-    ++t_allocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    release(p);
-}
-
 namespace {
 
 using benchscene::Scene;
@@ -95,6 +45,18 @@ double percentile(const std::vector<double>& values, double p)
     std::sort(sorted.begin(), sorted.end());
     const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
     return sorted[i];
+}
+
+// A frame-time benchmark: one frame per repetition, repeated `frames` times; its median, 99th
+// percentile and slowest frame are reported.
+benchmark::internal::Benchmark* frameTimes(benchmark::internal::Benchmark* b, int frames)
+{
+    return b->Iterations(1)
+        ->Repetitions(frames)
+        ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 }
 
 std::unique_ptr<Scene> g_busy;
@@ -157,13 +119,8 @@ void BM_IdleSceneFrame(benchmark::State& state)
         idle->frame();
     }
 }
-BENCHMARK(BM_IdleSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(1000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kIdleSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_IdleSceneFrame", BM_IdleSceneFrame), 1000);
 
 // The busy scene, made on first use and kept for the benchmarks after.
 Scene* busyScene(benchmark::State& state)
@@ -193,13 +150,8 @@ void BM_BusySceneFrame(benchmark::State& state)
     std::lock_guard<std::mutex> lock(g_busy->form().gameMutex());
     state.counters["enemies"] = static_cast<double>(g_busy->form().game().enemies().size());
 }
-BENCHMARK(BM_BusySceneFrame)
-    ->Iterations(1)
-    ->Repetitions(3000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kBusySceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_BusySceneFrame", BM_BusySceneFrame), 3000);
 
 // What the status row, the wave and upgrade buttons and the selected tower's text show. A frame
 // that begins and ends showing what the frame before it showed changes no caption: a steady
@@ -258,9 +210,9 @@ FrameAllocations countAllocations(Scene& scene, int n)
     Shown lastAfter = lastBefore;
     for (int i = 0; i < n; ++i) {
         const Shown before = shown(scene);
-        const long frameBefore = t_allocations;
+        const long frameBefore = benchalloc::threadAllocations();
         scene.frame();
-        const long frameAllocations = t_allocations - frameBefore;
+        const long frameAllocations = benchalloc::threadAllocations() - frameBefore;
         const Shown after = shown(scene);
         counted.all += frameAllocations;
         if (lastBefore == lastAfter && before == lastAfter && after == before) {
@@ -402,6 +354,30 @@ void BM_LargeMapBusyFrames(benchmark::State& state)
 }
 BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What a scene's frames draw, by kind, for the rendering floor, and the main thread's heap
+// allocations per frame.
+void sceneCounts(benchmark::State& state, Scene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
+    }
+}
+
+// One frame of the scene per iteration.
+void sceneFrames(benchmark::State& state, Scene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        scene->frame();
+    }
+}
+
 // The busy scene paused, so that the pause veil lies over the frozen map.
 Scene* pausedScene(benchmark::State& state)
 {
@@ -415,37 +391,18 @@ Scene* pausedScene(benchmark::State& state)
     return scene;
 }
 
-// What a paused frame draws, by kind, for the rendering floor.
 void BM_PausedSceneCounts(benchmark::State& state)
 {
-    Scene* scene = pausedScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        countDraws(state, *scene, 100);
-        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
-    }
+    sceneCounts(state, pausedScene(state));
 }
 BENCHMARK(BM_PausedSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_PausedSceneFrame(benchmark::State& state)
 {
-    Scene* scene = pausedScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        scene->frame();
-    }
+    sceneFrames(state, pausedScene(state));
 }
-BENCHMARK(BM_PausedSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(3000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kPausedSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_PausedSceneFrame", BM_PausedSceneFrame), 3000);
 
 // The busy scene as the game runs it, frames paced to the display, running and paused in turns
 // of 5 s (alternating, so that the machine's load falls on both alike) for 30 s each: CPU time
@@ -527,37 +484,18 @@ Scene* gameOverScene(benchmark::State& state)
     return g_over.get();
 }
 
-// What a game-over frame draws, by kind, for the rendering floor.
 void BM_GameOverSceneCounts(benchmark::State& state)
 {
-    Scene* scene = gameOverScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        countDraws(state, *scene, 100);
-        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
-    }
+    sceneCounts(state, gameOverScene(state));
 }
 BENCHMARK(BM_GameOverSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
 
 void BM_GameOverSceneFrame(benchmark::State& state)
 {
-    Scene* scene = gameOverScene(state);
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        scene->frame();
-    }
+    sceneFrames(state, gameOverScene(state));
 }
-BENCHMARK(BM_GameOverSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(1000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kGameOverSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_GameOverSceneFrame", BM_GameOverSceneFrame), 1000);
 
 // 60 s of the start screen as the game runs it, frames paced to the display: the CPU time of the
 // whole process (every thread) and the rate the frames were paced to, for the floor to pace its

@@ -49,14 +49,7 @@ int count(const std::vector<std::string>& lines, const std::string& text)
 }  // namespace
 
 class PauseScreen : public ScreenTest
-{
-protected:
-    void buyTower(std::size_t row, sf::Vector2i tile)
-    {
-        clickControl(*shopEntry(row).button());
-        clickTile(tile.x, tile.y);
-    }
-};
+{};
 
 TEST_F(PauseScreen, PausedGameMakesNoStepAndChangesNothingThenGoesOnFromWhereItWas)
 {

@@ -142,6 +142,13 @@ protected:
         click(tx * zelmo::cmn::kTileSize + 24, ty * zelmo::cmn::kTileSize + 24, button);
     }
 
+    // Buys a tower of the shop row on the tile, as the player does.
+    void buyTower(std::size_t row, sf::Vector2i tile)
+    {
+        clickControl(*shopEntry(row).button());
+        clickTile(tile.x, tile.y);
+    }
+
     // Clicks the middle of a control.
     void clickControl(const vek::gui::TControl& control)
     {
