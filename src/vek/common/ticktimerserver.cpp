@@ -3,8 +3,6 @@
 #include "vek/common/textutils.hpp"
 #include "vek/core/assert.hpp"
 
-#include <algorithm>
-
 namespace vek::cmn {
 
 namespace {
@@ -67,16 +65,6 @@ void TickTimerServer::update()
             logLine(L"Tick timer srv -- " + toWString(batch));
         }
     }
-}
-
-std::int64_t TickTimerServer::microsUntilNextTick()
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // Tick n is due from the first microsecond t with ticksPerSec * t / 1e6 >= n, that is from
-    // t = ceil(n * 1e6 / ticksPerSec) after the start.
-    const auto next = static_cast<std::int64_t>(m_ticks + 1);
-    const std::int64_t dueAt = m_start + (next * kMicrosPerSec + m_ticksPerSec - 1) / m_ticksPerSec;
-    return std::max<std::int64_t>(0, dueAt - m_clock());
 }
 
 void TickTimerServer::logLine(const std::wstring& text)

@@ -33,8 +33,6 @@ public:
     // Runs the due ticks. The lock is released while the callback runs, so the callback may
     // call restart() or setCallback().
     void update();
-    // Microseconds from now until the next tick falls due; 0 when one is due already.
-    std::int64_t microsUntilNextTick();
 
 private:
     void logLine(const std::wstring& text);

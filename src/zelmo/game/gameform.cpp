@@ -17,8 +17,6 @@ const sf::Color kBackground(119, 119, 119, 255);
 // The pause button takes the left half of the control strip, 106 wide; the right half, 105
 // wide from x 1171, stays free for one more button.
 constexpr float kPauseButtonWidth = (ControlStrip::kWidth - ControlStrip::kSpacing + 1) / 2;
-// The update thread wakes this long before a tick falls due and polls from there.
-constexpr std::chrono::milliseconds kWakeBeforeTick(2);
 
 }  // namespace
 
@@ -120,15 +118,9 @@ void GameForm::updateLoop()
     vek::wrp::ThreadTools& tools = vek::wrp::ThreadTools::instance();
     tools.setCurrentThreadName(std::string("#CLI# UPDATE LOOP"));
     tools.setCurrentThreadPriority(vek::wrp::ThreadTools::kAboveNormal);
-    // One sleep to shortly before the next tick, then the polls a millisecond apart as before:
-    // a few wake-ups a tick instead of one a millisecond, and a tick still handled within about a
-    // millisecond of falling due, even where a long sleep overshoots.
-    const std::chrono::microseconds poll = std::chrono::milliseconds(1);
-    const std::chrono::microseconds early = kWakeBeforeTick;
     while (!m_stopUpdate.load()) {
         m_tickTimer.update();
-        const std::chrono::microseconds untilTick(m_tickTimer.microsUntilNextTick());
-        std::this_thread::sleep_for(untilTick > early + poll ? untilTick - early : poll);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
 
