@@ -50,11 +50,17 @@ bench gamescreen
 # The rendering floor draws what the game's frames drew, counted by bench-gamescreen.
 idle_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" idle)
 busy_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" busy)
+paused_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" paused)
+gameover_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" gameover)
 echo "== sfmlfloor $busy_counts" >&2
 # shellcheck disable=SC2086 # the counts are separate arguments
 (cd build && bench/bench-sfmlfloor --font "$font" --frames 1000 $idle_counts) >"$results/floor-idle.txt"
 # shellcheck disable=SC2086
 (cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $busy_counts) >"$results/floor-busy.txt"
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $paused_counts) >"$results/floor-paused.txt"
+# shellcheck disable=SC2086
+(cd build && bench/bench-sfmlfloor --font "$font" --frames 1000 $gameover_counts) >"$results/floor-gameover.txt"
 # shellcheck disable=SC2086
 (cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 $busy_counts) >"$results/floor-footprint.txt"
 # The idle start screen paced as the game paced it.

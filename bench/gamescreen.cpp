@@ -8,11 +8,14 @@
 //     tower selected;
 //   - the ticks and game steps the update thread makes in 10 s of wall time while the busy
 //     scene draws, at normal and at triple speed;
-//   - the footprint of 60 s of the busy scene: resident memory and CPU time per thread.
+//   - the footprint of 60 s of the busy scene: resident memory and CPU time per thread;
+//   - the busy scene paused (frame time, what it draws, and its CPU per frame against the same
+//     scene running, in alternating blocks) and a lost game under its game-over veil.
 //
 // Run from the build directory under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
 // Each frame-time repetition is one frame; the median and p99 rows are the figures.
+#include "common/allocationcounter.hpp"
 #include "drawcounter.hpp"
 #include "gamescene.hpp"
 #include "procstats.hpp"
@@ -29,57 +32,6 @@
 #include <new>
 #include <vector>
 
-// Every operator new of the program is counted on the thread that calls it, so that a frame's
-// allocations on the main thread can be told from the update thread's.
-namespace {
-thread_local long t_allocations = 0;
-
-// Out of line, so that the compiler does not see new-expressions paired with free().
-[[gnu::noinline]] void release(void* p) noexcept
-{
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void* operator new(std::size_t size, std::align_val_t align)
-{
-    ++t_allocations;
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    release(p);
-}
-
 namespace {
 
 using benchscene::Scene;
@@ -93,6 +45,18 @@ double percentile(const std::vector<double>& values, double p)
     std::sort(sorted.begin(), sorted.end());
     const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
     return sorted[i];
+}
+
+// A frame-time benchmark: one frame per repetition, repeated `frames` times; its median, 99th
+// percentile and slowest frame are reported.
+benchmark::internal::Benchmark* frameTimes(benchmark::internal::Benchmark* b, int frames)
+{
+    return b->Iterations(1)
+        ->Repetitions(frames)
+        ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
+        ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
 }
 
 std::unique_ptr<Scene> g_busy;
@@ -155,13 +119,8 @@ void BM_IdleSceneFrame(benchmark::State& state)
         idle->frame();
     }
 }
-BENCHMARK(BM_IdleSceneFrame)
-    ->Iterations(1)
-    ->Repetitions(1000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kIdleSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_IdleSceneFrame", BM_IdleSceneFrame), 1000);
 
 // The busy scene, made on first use and kept for the benchmarks after.
 Scene* busyScene(benchmark::State& state)
@@ -191,13 +150,8 @@ void BM_BusySceneFrame(benchmark::State& state)
     std::lock_guard<std::mutex> lock(g_busy->form().gameMutex());
     state.counters["enemies"] = static_cast<double>(g_busy->form().game().enemies().size());
 }
-BENCHMARK(BM_BusySceneFrame)
-    ->Iterations(1)
-    ->Repetitions(3000)
-    ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
+benchmark::internal::Benchmark* const kBusySceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_BusySceneFrame", BM_BusySceneFrame), 3000);
 
 // What the status row, the wave and upgrade buttons and the selected tower's text show. A frame
 // that begins and ends showing what the frame before it showed changes no caption: a steady
@@ -256,9 +210,9 @@ FrameAllocations countAllocations(Scene& scene, int n)
     Shown lastAfter = lastBefore;
     for (int i = 0; i < n; ++i) {
         const Shown before = shown(scene);
-        const long frameBefore = t_allocations;
+        const long frameBefore = benchalloc::threadAllocations();
         scene.frame();
-        const long frameAllocations = t_allocations - frameBefore;
+        const long frameAllocations = benchalloc::threadAllocations() - frameBefore;
         const Shown after = shown(scene);
         counted.all += frameAllocations;
         if (lastBefore == lastAfter && before == lastAfter && after == before) {
@@ -400,12 +354,156 @@ void BM_LargeMapBusyFrames(benchmark::State& state)
 }
 BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
 
+// What a scene's frames draw, by kind, for the rendering floor, and the main thread's heap
+// allocations per frame.
+void sceneCounts(benchmark::State& state, Scene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        countDraws(state, *scene, 100);
+        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
+    }
+}
+
+// One frame of the scene per iteration.
+void sceneFrames(benchmark::State& state, Scene* scene)
+{
+    if (!scene) {
+        return;
+    }
+    for (auto _ : state) {
+        scene->frame();
+    }
+}
+
+// The busy scene paused, so that the pause veil lies over the frozen map.
+Scene* pausedScene(benchmark::State& state)
+{
+    Scene* scene = busyScene(state);
+    if (scene && !scene->form().isPaused()) {
+        scene->form().onPauseButton(0);
+        for (int i = 0; i < 20; ++i) {
+            scene->frame();
+        }
+    }
+    return scene;
+}
+
+void BM_PausedSceneCounts(benchmark::State& state)
+{
+    sceneCounts(state, pausedScene(state));
+}
+BENCHMARK(BM_PausedSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_PausedSceneFrame(benchmark::State& state)
+{
+    sceneFrames(state, pausedScene(state));
+}
+benchmark::internal::Benchmark* const kPausedSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_PausedSceneFrame", BM_PausedSceneFrame), 3000);
+
+// The busy scene as the game runs it, frames paced to the display, running and paused in turns
+// of 5 s (alternating, so that the machine's load falls on both alike) for 30 s each: CPU time
+// of the whole process (every thread) per second in each state, and the frames shown.
+void BM_PausedAgainstRunningPaced(benchmark::State& state)
+{
+    g_busy.reset();
+    Scene scene(benchscene::SceneOptions{true, false});
+    if (!scene.hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        return;
+    }
+    scene.busy();
+    constexpr int kTurns = 6;
+    constexpr auto kTurn = std::chrono::seconds(5);
+    const auto processCpu = [] {
+        const ThreadTimes t = threadTimes();
+        return t.main + t.update + t.other;
+    };
+    double cpu[2] = {0, 0};
+    long frames[2] = {0, 0};
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2 * kTurns; ++turn) {
+            const int paused = turn % 2;
+            if (scene.form().isPaused() != (paused == 1)) {
+                scene.form().onPauseButton(0);
+            }
+            const double before = processCpu();
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < kTurn) {
+                scene.frame();
+                scene.keepWavesComing();
+                ++frames[paused];
+            }
+            cpu[paused] += processCpu() - before;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(kTurn).count() * kTurns;
+    state.counters["running_cpu_per_s"] = cpu[0] / seconds;
+    state.counters["paused_cpu_per_s"] = cpu[1] / seconds;
+    state.counters["running_fps"] = static_cast<double>(frames[0]) / seconds;
+    state.counters["paused_fps"] = static_cast<double>(frames[1]) / seconds;
+}
+BENCHMARK(BM_PausedAgainstRunningPaced)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The game lost: the shipped map without towers, waves started at triple speed until the last
+// life is gone, then the game-over veil over the map. Made on first use.
+std::unique_ptr<Scene> g_over;
+
+Scene* gameOverScene(benchmark::State& state)
+{
+    if (g_over) {
+        return g_over.get();
+    }
+    g_busy.reset();
+    g_over = std::make_unique<Scene>();
+    if (!g_over->hasMap()) {
+        state.SkipWithError("no map: run from the build directory, beside zelmo.dat");
+        g_over.reset();
+        return nullptr;
+    }
+    g_over->form().onSpeedButton(0);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    bool over = false;
+    while (!over && std::chrono::steady_clock::now() < end) {
+        g_over->frame();
+        g_over->keepWavesComing();
+        std::lock_guard<std::mutex> lock(g_over->form().gameMutex());
+        over = g_over->form().game().isGameOver();
+    }
+    if (!over) {
+        state.SkipWithError("the game did not end within 3 minutes");
+        g_over.reset();
+        return nullptr;
+    }
+    for (int i = 0; i < 20; ++i) {
+        g_over->frame();
+    }
+    return g_over.get();
+}
+
+void BM_GameOverSceneCounts(benchmark::State& state)
+{
+    sceneCounts(state, gameOverScene(state));
+}
+BENCHMARK(BM_GameOverSceneCounts)->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_GameOverSceneFrame(benchmark::State& state)
+{
+    sceneFrames(state, gameOverScene(state));
+}
+benchmark::internal::Benchmark* const kGameOverSceneFrameRegistered =
+    frameTimes(benchmark::RegisterBenchmark("BM_GameOverSceneFrame", BM_GameOverSceneFrame), 1000);
+
 // 60 s of the start screen as the game runs it, frames paced to the display: the CPU time of the
 // whole process (every thread) and the rate the frames were paced to, for the floor to pace its
 // own frames the same way.
 void BM_IdlePacedFootprint60s(benchmark::State& state)
 {
     g_busy.reset();
+    g_over.reset();
     g_idle.reset();
     Scene scene(benchscene::SceneOptions{true, false});
     if (!scene.hasMap()) {
@@ -439,6 +537,7 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     g_busy.reset();
+    g_over.reset();
     benchmark::Shutdown();
     return 0;
 }

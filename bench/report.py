@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Turns the results of one ./bench.sh run into the performance table.
 
-    report.py floor-args GAMESCREEN_JSON idle|busy   the counts the rendering floor draws
+    report.py floor-args GAMESCREEN_JSON idle|busy|paused|gameover
+                                                     the counts the rendering floor draws
     report.py frame-rate GAMESCREEN_JSON             the rate the game paced its idle frames to
     report.py table RESULTS_DIR OUTPUT_MD             prints the table and writes OUTPUT_MD
 """
@@ -35,8 +36,14 @@ def to_unit(b, field, unit):
     return b[field] * scale[b.get("time_unit", "ns")] / scale[unit]
 
 
+SCENE_COUNTS = {"idle": "BM_IdleSceneCounts", "busy": "BM_BusySceneCounts", "paused": "BM_PausedSceneCounts",
+                "gameover": "BM_GameOverSceneCounts"}
+
+
 def floor_args(path, which):
-    counts = find(load(path), "BM_IdleSceneCounts/iterations:1" if which == "idle" else "BM_BusySceneCounts/iterations:1")
+    if which not in SCENE_COUNTS:
+        raise SystemExit("no scene %s (%s)" % (which, ", ".join(SCENE_COUNTS)))
+    counts = find(load(path), SCENE_COUNTS[which] + "/iterations:1")
     r = lambda key: int(round(counts[key]))
     return "--quads %d --sprites %d --sprite-area %d --shapes %d --shape-area %d --texts %d --glyphs %d" % (
         r("map_quads"), r("sprites"), r("sprite_area"), r("shape_primitives"), r("shape_area"), r("texts"),
@@ -140,16 +147,19 @@ def text_view_rows(results, rows):
 
 
 def frame_rows(results, gs, rows):
-    for scene, label, floor_file in (("Idle", "idle", "floor-idle.txt"), ("Busy", "busy", "floor-busy.txt")):
-        name = "BM_%sSceneFrame/iterations:1/repeats:%d" % (scene, 1000 if scene == "Idle" else 3000)
+    for scene, label, floor_file, frames in (("Idle", "idle scene", "floor-idle.txt", 1000),
+                                             ("Busy", "busy scene", "floor-busy.txt", 3000),
+                                             ("Paused", "busy scene paused", "floor-paused.txt", 3000),
+                                             ("GameOver", "game over", "floor-gameover.txt", 1000)):
+        name = "BM_%sSceneFrame/iterations:1/repeats:%d" % (scene, frames)
         med = to_unit(find(gs, name, "median"), "real_time", "ms")
         p99 = to_unit(find(gs, name, "p99"), "real_time", "ms")
         floor = key_values(os.path.join(results, floor_file))
-        target = scene == "Busy"
-        rows.judged("Frame time, %s scene, median" % label, "%.2f ms" % med, "floor %.2f ms" % floor["median_ms"],
+        target = scene != "Idle"
+        rows.judged("Frame time, %s, median" % label, "%.2f ms" % med, "floor %.2f ms" % floor["median_ms"],
                     med / floor["median_ms"], "≤ 1.3" if target else "",
                     med <= 1.3 * floor["median_ms"] if target else True)
-        rows.judged("Frame time, %s scene, 99th percentile" % label, "%.2f ms" % p99,
+        rows.judged("Frame time, %s, 99th percentile" % label, "%.2f ms" % p99,
                     "floor %.2f ms" % floor["p99_ms"], p99 / floor["p99_ms"], "≤ 1.5" if target else "",
                     p99 <= 1.5 * floor["p99_ms"] if target else True)
     busy = find(gs, "BM_BusySceneCounts/iterations:1")
@@ -165,6 +175,16 @@ def frame_rows(results, gs, rows):
              "%.2f per frame; %d in the %d of 200 frames that changed no caption"
              % (busy["allocs_unselected"], busy["allocs_steady_unselected"], busy["steady_frames_unselected"]),
              "", "", "0 in steady frames", "yes" if busy["allocs_steady_unselected"] == 0 else "**no**")
+    for name, label in (("BM_PausedSceneCounts", "paused"), ("BM_GameOverSceneCounts", "game over")):
+        counts = find(gs, name + "/iterations:1")
+        rows.add("Heap allocations per frame (main thread), %s" % label, "%.2f per frame" % counts["allocs"],
+                 "", "", "", "")
+    pr = find(gs, "BM_PausedAgainstRunningPaced/iterations:1")
+    ratio = pr["paused_cpu_per_s"] / pr["running_cpu_per_s"]
+    rows.judged("Busy scene paused, paced as in the game: CPU of the whole process per second",
+                "%.3f s (%.0f frames a second)" % (pr["paused_cpu_per_s"], pr["paused_fps"]),
+                "the same scene running %.3f s (%.0f frames a second)" % (pr["running_cpu_per_s"], pr["running_fps"]),
+                ratio, "< 1", ratio < 1)
     large = find(gs, "BM_LargeMapBusyFrames/iterations:1")
     rows.judged("Frame time, busy scene on a 1024 × 1024 map, median (frames alternating with the shipped map's)",
                 "%.2f ms (99th percentile %.2f ms)" % (large["large_median_ms"], large["large_p99_ms"]),

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <list>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ using vek::cmn::Archive;
 using vek::cmn::ResManager;
 
 const char* const kShipped = "zelmo.dat";
+// Larger than anything one load allocates at once (the shipped package is under 1 MiB, its
+// largest picture a few MiB decoded); the most glibc takes for either threshold is 32 MiB.
+constexpr int kKeepFreedBytes = 32 * 1024 * 1024;
 
 // Lines go nowhere; the logger is kept up for the whole run, as the game keeps it, so that no
 // load pays for starting its thread.
@@ -175,4 +179,21 @@ BENCHMARK(BM_DecodeMembers)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTim
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // A load frees every resource at the end of its iteration. Left to itself, glibc hands the
+    // freed pages back to the kernel (a trimmed heap top, unmapped large blocks) or keeps them,
+    // depending on where the blocks happened to land, and the next iteration's page faults moved
+    // the load's figure between 5 and 15 ms from one run to the next. The game loads its package
+    // once into a fresh process and frees nothing between loads; here every freed page is kept
+    // for the next iteration, for the load and its references alike.
+    mallopt(M_TRIM_THRESHOLD, kKeepFreedBytes);
+    mallopt(M_MMAP_THRESHOLD, kKeepFreedBytes);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -3,6 +3,7 @@
 // with the lock released. The sounds are the shipped package's, decoded once; the audio device
 // is the one ALSOFT_DRIVERS names (./bench.sh: the null backend, which mixes as a real one).
 //   bench-soundevents   run in build/, beside zelmo.dat
+#include "common/allocationcounter.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
 #include "vek/common/resmanager.hpp"
@@ -17,35 +18,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-
-// Every operator new of the program is counted: the sounds of a frame must allocate nothing.
-namespace {
-long g_allocations = 0;
-
-[[gnu::noinline]] void release(void* p) noexcept
-{
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t size)
-{
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    release(p);
-}
-
-void operator delete(void* p, std::size_t) noexcept
-{
-    release(p);
-}
 
 namespace {
 
@@ -90,7 +62,7 @@ void frame(benchmark::State& state, std::int64_t stepMicros)
     std::mutex gameLock;
     zelmo::cmn::GameEvents noted;
     long started = 0;
-    const long before = g_allocations;
+    const long before = benchalloc::threadAllocations();
     for (auto _ : state) {
         for (zelmo::cmn::GameEvent event : kBusyFrame) {
             noted.add(event);
@@ -106,7 +78,8 @@ void frame(benchmark::State& state, std::int64_t stepMicros)
     }
     const auto frames = static_cast<double>(state.iterations());
     state.counters["started_per_frame"] = static_cast<double>(started) / frames;
-    state.counters["allocations_per_frame"] = static_cast<double>(g_allocations - before) / frames;
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(benchalloc::threadAllocations() - before) / frames;
 }
 
 void BM_BusyFrameSoundsStart(benchmark::State& state)

@@ -19,12 +19,6 @@ const sf::Vector2i kBesideRoute(3, 1);
 class KeysScreen : public ScreenTest
 {
 protected:
-    void buyTower(std::size_t row, sf::Vector2i tile)
-    {
-        clickControl(*shopEntry(row).button());
-        clickTile(tile.x, tile.y);
-    }
-
     // What a key may change, taken before and after it.
     struct State
     {

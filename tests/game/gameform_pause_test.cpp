@@ -49,14 +49,7 @@ int count(const std::vector<std::string>& lines, const std::string& text)
 }  // namespace
 
 class PauseScreen : public ScreenTest
-{
-protected:
-    void buyTower(std::size_t row, sf::Vector2i tile)
-    {
-        clickControl(*shopEntry(row).button());
-        clickTile(tile.x, tile.y);
-    }
-};
+{};
 
 TEST_F(PauseScreen, PausedGameMakesNoStepAndChangesNothingThenGoesOnFromWhereItWas)
 {
@@ -258,4 +251,36 @@ TEST_F(PauseScreenWithTimer, ResumingNeverReplaysTheTimeSpentPaused)
     EXPECT_LE(steps() - stepsAtResume, newTicks + 1);
     EXPECT_LT(steps() - stepsAtResume, 30u) << "the 36 ticks of the pause are not made up";
     EXPECT_GT(steps(), stepsAtResume) << "and the game goes on";
+}
+
+// Frames are paced to the display; a paused game, whose map stands still, is shown at half
+// that rate, and the full rate comes back with the game.
+TEST_F(PauseScreen, PausedFramesComeAtHalfTheRate)
+{
+    std::int64_t now = 0;
+    makeForm(false, [&now](GameForm::Seams& seams) {
+        seams.paceClock = [&now] {
+            return now;
+        };
+        seams.paceSleep = [&now](std::int64_t micros) {
+            now += micros;
+        };
+    });
+    const std::int64_t period = 1000000 / m_form->frameRate();
+    const auto timeOfFrames = [&](int frames) {
+        const std::int64_t start = now;
+        for (int i = 0; i < frames; ++i) {
+            frame();
+        }
+        return now - start;
+    };
+    timeOfFrames(2);
+    EXPECT_EQ(timeOfFrames(10), 10 * period);
+    clickControl(m_form->pauseButton());
+    ASSERT_TRUE(m_form->isPaused());
+    EXPECT_EQ(timeOfFrames(10), 20 * period);
+    key(sf::Keyboard::Space);
+    ASSERT_FALSE(m_form->isPaused());
+    timeOfFrames(1);
+    EXPECT_EQ(timeOfFrames(10), 10 * period);
 }

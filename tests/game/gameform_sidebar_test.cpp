@@ -34,15 +34,7 @@ const sf::Vector2i kAwayFromRoute(0, 12);
 }  // namespace
 
 class ShopScreen : public ScreenTest
-{
-protected:
-    // Buys a tower of the shop row on the tile, as the player does.
-    void buyTower(std::size_t row, sf::Vector2i tile)
-    {
-        clickControl(*shopEntry(row).button());
-        clickTile(tile.x, tile.y);
-    }
-};
+{};
 
 TEST_F(ShopScreen, ShopColumnSitsInTheSidebarWithTheStatusRowBelowTheMap)
 {

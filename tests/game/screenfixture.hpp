@@ -17,6 +17,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,8 +81,9 @@ protected:
         makeForm(updateThread);
     }
 
-    // A new screen on the resources already loaded (the old one goes first), shown.
-    void makeForm(bool updateThread = false)
+    // A new screen on the resources already loaded (the old one goes first), shown; adjust, when
+    // given, changes the screen's seams before it is made.
+    void makeForm(bool updateThread = false, const std::function<void(GameForm::Seams&)>& adjust = {})
     {
         m_form.reset();
         vek::wrp::Keyboard::instance().setKeyPoll([this](int key) {
@@ -102,6 +104,9 @@ protected:
         seams.mouse.screenToClient = [](const sf::Vector2i& p) {
             return p;
         };
+        if (adjust) {
+            adjust(seams);
+        }
         m_form = std::make_unique<GameForm>(&m_gui, seams);
         m_form->onShow();
     }
@@ -135,6 +140,13 @@ protected:
     void clickTile(int tx, int ty, sf::Mouse::Button button = sf::Mouse::Left)
     {
         click(tx * zelmo::cmn::kTileSize + 24, ty * zelmo::cmn::kTileSize + 24, button);
+    }
+
+    // Buys a tower of the shop row on the tile, as the player does.
+    void buyTower(std::size_t row, sf::Vector2i tile)
+    {
+        clickControl(*shopEntry(row).button());
+        clickTile(tile.x, tile.y);
     }
 
     // Clicks the middle of a control.

@@ -31,6 +31,10 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
       m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
       m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames), m_mapSeam(std::move(seams.map)),
+      m_pacer(vek::cmn::FramePacer::kDefaultRate,
+              seams.paceClock ? std::move(seams.paceClock) : vek::cmn::Clock(vek::cmn::monotonicMicros),
+              seams.paceSleep ? std::move(seams.paceSleep)
+                              : vek::cmn::FramePacer::Sleep(vek::cmn::FramePacer::sleepMicros)),
       m_log(L"Zelmo"), m_pauseButton(std::make_shared<vek::gui::CButton>()), m_profilePath(seams.profilePath)
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
@@ -222,6 +226,12 @@ void GameForm::render(sf::RenderWindow& window)
     // frames are drawn than the display shows.
     if (m_paceFrames) {
         m_pacer.wait();
+        // A paused game shows a still map: every other frame of the display is enough for the
+        // sidebar and the keys to answer at once, at half the cost. Only this thread changes
+        // the pause, so it reads it here without the game lock.
+        if (m_paused) {
+            m_pacer.wait();
+        }
     } else {
         sf::sleep(sf::milliseconds(1));
     }

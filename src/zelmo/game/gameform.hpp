@@ -31,6 +31,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 // The game screen: the map with its towers and enemies, the sidebar (shop or selected tower,
 // with the info box) and the status row. The game advances on the screen's own update thread,
@@ -59,6 +60,9 @@ public:
         // switched on). Without pacing every frame sleeps 1 ms, so that a benchmark times what
         // a frame costs rather than how long it waits.
         bool paceFrames = true;
+        // The paced frames' clock (microseconds) and sleep; empty members mean the system's.
+        vek::cmn::Clock paceClock;
+        vek::cmn::FramePacer::Sleep paceSleep;
         // The map new games are played on; empty means the package's.
         vek::core::CheckedPtr<zelmo::cmn::Map> map;
         // The player's record file; empty keeps the record for this run only.
@@ -271,6 +275,21 @@ private:
     ControlStrip m_controlStrip;
     bool m_paused = false;
     Veil m_veil;
+    // The game-over veil's lines and the figures they were made from, so that an unchanged veil
+    // builds no strings.
+    struct GameOverShown
+    {
+        int wave = -1;
+        int best = -1;
+        bool newRecord = false;
+
+        bool operator==(const GameOverShown& o) const
+        {
+            return wave == o.wave && best == o.best && newRecord == o.newRecord;
+        }
+    };
+    GameOverShown m_gameOverShown;
+    std::vector<std::wstring> m_gameOverLines;
     // Keys held (pressed, not yet released), so that key repeat does not act again; and whether
     // the window has the focus. Main thread only.
     std::set<int> m_heldKeys;

@@ -129,17 +129,23 @@ bool GameForm::onGameKey(const sf::Event::KeyEvent& key)
 void GameForm::drawVeil(vek::gui::DrawContext& context)
 {
     if (m_paused) {
-        m_veil.set(L"Pauza", keyHelpLines());
+        // The keys never change: their lines are made once.
+        static const std::vector<std::wstring> keyLines = keyHelpLines();
+        m_veil.set(L"Pauza", keyLines);
     } else if (m_game.isGameOver()) {
-        std::vector<std::wstring> lines;
-        lines.push_back(L"Osiągnięta fala: " + vek::cmn::toWString(m_game.waveNumber()));
-        lines.push_back(L"Rekord: " + vek::cmn::toWString(m_profile.bestWave()));
-        if (m_newRecord) {
-            lines.push_back(L"Nowy rekord!");
+        const GameOverShown shown{m_game.waveNumber(), m_profile.bestWave(), m_newRecord};
+        if (!(shown == m_gameOverShown) || m_gameOverLines.empty()) {
+            m_gameOverShown = shown;
+            m_gameOverLines.clear();
+            m_gameOverLines.push_back(L"Osiągnięta fala: " + vek::cmn::toWString(shown.wave));
+            m_gameOverLines.push_back(L"Rekord: " + vek::cmn::toWString(shown.best));
+            if (shown.newRecord) {
+                m_gameOverLines.push_back(L"Nowy rekord!");
+            }
+            m_gameOverLines.push_back(L"");
+            m_gameOverLines.push_back(L"Nową grę zaczyna przycisk „Rozpocznij nową grę”, N lub Enter.");
         }
-        lines.push_back(L"");
-        lines.push_back(L"Nową grę zaczyna przycisk „Rozpocznij nową grę”, N lub Enter.");
-        m_veil.set(L"Koniec gry", lines);
+        m_veil.set(L"Koniec gry", m_gameOverLines);
     } else {
         return;
     }

@@ -27,7 +27,7 @@ void Veil::setText(sf::Text& text, const std::wstring& caption, unsigned size)
     text.setString(vek::cmn::toSfString(caption));
 }
 
-void Veil::set(const std::wstring& title, const std::vector<std::wstring>& lines)
+void Veil::set(std::wstring_view title, const std::vector<std::wstring>& lines)
 {
     if (m_ready && title == m_shownTitle && lines == m_shownLines) {
         return;
@@ -35,7 +35,7 @@ void Veil::set(const std::wstring& title, const std::vector<std::wstring>& lines
     m_ready = true;
     m_shownTitle = title;
     m_shownLines = lines;
-    setText(m_title, title, kTitleSize);
+    setText(m_title, m_shownTitle, kTitleSize);
     m_lines.resize(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         setText(m_lines[i], lines[i], kLineSize);

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Text.hpp>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vek::gui {
@@ -24,7 +25,7 @@ public:
     Veil();
 
     // The lines under the title, top to bottom; an empty string leaves a gap.
-    void set(const std::wstring& title, const std::vector<std::wstring>& lines);
+    void set(std::wstring_view title, const std::vector<std::wstring>& lines);
     void draw(vek::gui::DrawContext& context, const sf::FloatRect& area);
 
 private:

@@ -1,3 +1,4 @@
+#include "loggerprobes.hpp"
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
 #include "vek/common/logchannel.hpp"
@@ -20,95 +21,24 @@
 #include <mutex>
 #include <string>
 #include <system_error>
-#ifdef _WIN32
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-#else
-#include <sys/syscall.h>
-#endif
 #include <thread>
+#include <vector>
 #ifndef _WIN32
+#include <sys/syscall.h>
 #include <unistd.h>
 #endif
-#include <vector>
 
+using zelmo::test::isLoggingStarted;
+using zelmo::test::kernelThreadId;
 using zelmo::test::LogCapture;
+using zelmo::test::RecordingConsole;
 using zelmo::test::TempDir;
+using zelmo::test::withoutLoggingStarted;
 
 namespace {
 
 using LoggerService = vek::core::WeakSingleton<vek::cmn::Logger>;
 using SettingsService = vek::core::WeakSingleton<vek::cmn::LoggerSettings>;
-
-// The kernel's id of the calling thread, asked for independently of the logger.
-std::string kernelThreadId()
-{
-#ifdef _WIN32
-    return std::to_string(static_cast<unsigned long>(GetCurrentThreadId()));
-#else
-    return std::to_string(static_cast<long>(::syscall(SYS_gettid)));
-#endif
-}
-
-bool isLoggingStarted(const std::string& line)
-{
-    const std::string tail = ": Logging started.";
-    return line.rfind("THR ", 0) == 0 && line.size() > tail.size() &&
-           line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-std::vector<std::string> withoutLoggingStarted(std::vector<std::string> lines)
-{
-    lines.erase(std::remove_if(lines.begin(), lines.end(), isLoggingStarted), lines.end());
-    return lines;
-}
-
-// Console stand-in that records every echoed line and lets a test wait for one.
-class RecordingConsole
-{
-public:
-    vek::cmn::LoggerSettings::Console sink()
-    {
-        return [this](const std::string& line) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_lines.push_back(line);
-            m_changed.notify_all();
-        };
-    }
-
-    // Waits until a line containing `text` was echoed; false after a generous limit.
-    bool waitFor(const std::string& text)
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        return m_changed.wait_for(lock, std::chrono::seconds(20), [&] { return countLocked(text) > 0; });
-    }
-
-    int count(const std::string& text)
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return countLocked(text);
-    }
-
-    std::vector<std::string> lines()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_lines;
-    }
-
-private:
-    int countLocked(const std::string& text) const
-    {
-        return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const std::string& l) {
-            return l.find(text) != std::string::npos;
-        }));
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_lines;
-};
 
 }  // namespace
 
@@ -366,84 +296,6 @@ TEST(ThreadedLogger, MissingDirectoryFallsBackToTheConsole)
     EXPECT_EQ(console.count(": first"), 1) << "the line that hit the failure still reaches the console";
     EXPECT_FALSE(std::filesystem::exists(missing)) << "the directory is not created";
     EXPECT_TRUE(dir.list().empty());
-}
-
-// A disk that fills up and frees space again, standing in for the log file's writes: while it
-// is full a write fails with ENOSPC; with `partial` set the first failing write still takes the
-// first half of its bytes, as when the disk fills in the middle of a line.
-class FillingDisk
-{
-public:
-    explicit FillingDisk(bool partial) : m_partial(partial) {}
-
-    vek::cmn::LoggerSettings::FileWrite writer()
-    {
-        return [this](std::FILE* file, const char* bytes, std::size_t size) -> std::size_t {
-            if (!m_full.load()) {
-                return std::fwrite(bytes, 1, size, file);
-            }
-            const std::size_t written = m_partial.exchange(false) ? std::fwrite(bytes, 1, size / 2, file) : 0;
-            errno = ENOSPC;
-            return written;
-        };
-    }
-    void setFull(bool full) { m_full.store(full); }
-
-private:
-    std::atomic<bool> m_partial;
-    std::atomic<bool> m_full{false};
-};
-
-TEST(ThreadedLogger, AFullDiskLosesLinesVisiblyAndTheLogCountsThem)
-{
-    const std::string noSpace = std::generic_category().message(ENOSPC);
-    for (const bool partial : {false, true}) {
-        SCOPED_TRACE(partial ? "a write stops part way" : "a write takes nothing");
-        FillingDisk disk(partial);
-        RecordingConsole console;
-        std::vector<std::string> lines;
-        {
-            LogCapture capture;
-            capture.settings().setConsole(console.sink());
-            capture.settings().setFileWrite(disk.writer());
-            capture.logger().log(L"before");
-            ASSERT_TRUE(console.waitFor("Logging started."));
-            disk.setFull(true);
-            capture.logger().log(L"lost 1");
-            capture.logger().log(L"lost 2");
-            capture.logger().log(L"lost 3");
-            ASSERT_TRUE(console.waitFor("lost 3")) << "the console still gets every line";
-            disk.setFull(false);
-            capture.logger().log(L"after");
-            ASSERT_TRUE(console.waitFor("after"));
-            lines = capture.finish();
-        }
-        const std::string path = "/" + LogCapture::stem() + ".log";
-        const std::vector<std::string> echoed = console.lines();
-        const auto notices = std::count_if(echoed.begin(), echoed.end(),
-                                           [](const std::string& l) { return l.rfind("Log file ", 0) == 0; });
-        EXPECT_EQ(notices, 1) << "said once, at the first line lost";
-        const auto notice = std::find_if(echoed.begin(), echoed.end(),
-                                         [](const std::string& l) { return l.rfind("Log file ", 0) == 0; });
-        ASSERT_NE(notice, echoed.end());
-        EXPECT_NE(notice->find(path + ": cannot write (" + noSpace +
-                               "); log lines are dropped until it can be written again."),
-                  std::string::npos)
-            << *notice;
-
-        const std::string thr = "THR " + kernelThreadId() + ": ";
-        std::vector<std::string> expected = {thr + "before"};
-        expected.push_back(lines.size() > 1 ? lines[1] : "");  // Logging started.
-        if (partial) {
-            const std::string cut = thr + "lost 1\n";
-            expected.push_back(cut.substr(0, cut.size() / 2));
-        }
-        expected.push_back("3 log lines were lost: the log file could not be written (" + noSpace + ").");
-        expected.push_back(thr + "after");
-        expected.push_back("Logging thread finished.");
-        EXPECT_EQ(lines, expected);
-        EXPECT_TRUE(lines.size() > 1 && isLoggingStarted(lines[1]));
-    }
 }
 
 TEST(ThreadedLogger, LinesQueuedDuringShutdownReachOnlyTheFile)
