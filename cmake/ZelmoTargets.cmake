@@ -30,7 +30,7 @@ function(zelmo_test_program target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     add_executable(${target} ${sources})
     zelmo_warnings(${target})
-    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE ZELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ZELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"

@@ -281,23 +281,48 @@ if [ ! -f "$prefix/.complete" ]; then
         echo "$dir"
     }
 
-    cmake_dep() { # name source-dir cmake-args...
-        local name=$1 dir=$2
+    # One line per library, so that the log shows where the time of a cold build goes.
+    built() { # name start
+        echo "$1 built in $(($(date +%s) - $2)) s" >&2
+    }
+
+    # With --target, builds only that target (and what it needs) instead of everything the
+    # project defines by default.
+    cmake_dep() { # name source-dir [--target target] cmake-args...
+        local name=$1 dir=$2 lib_start target=()
+        lib_start=$(date +%s)
         shift 2
+        if [ "${1:-}" = --target ]; then
+            target=(--target "$2")
+            shift 2
+        fi
         {
             cmake -S "$dir" -B "$work/build/$name" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
                 -DZELMO_WINDOWS_DEPS="$work/prefix" -DCMAKE_BUILD_TYPE=Release \
                 -DCMAKE_INSTALL_PREFIX="$work/prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
-                cmake --build "$work/build/$name" -j"$jobs" &&
+                cmake --build "$work/build/$name" -j"$jobs" "${target[@]}" &&
                 cmake --install "$work/build/$name"
         } >"$work/$name.log" 2>&1 || {
             tail -n 20 "$work/$name.log" >&2
             fail "building $name ${pkg_version[$name]:-} failed (log above)"
         }
+        built "$name" "$lib_start"
     }
 
 # --- Recipe (a change here rebuilds the libraries) -----------------------------------------
+# Only what the game, its tests and the zip link: no programs, examples, tests or documents of
+# the libraries, and none of their optional parts the game cannot reach.
+
     d=$(unpack freetype)
+    # Font drivers: TrueType and CFF/OpenType (with the PostScript helpers CFF needs) and the
+    # autofitter, which SFML's glyph loading forces; the smooth and monochrome renderers. The
+    # bitmap, Type 1, CID, Type 42, PFR and Windows FNT drivers, the SDF and SVG renderers, the
+    # glyph cache and the LZW and bzip2 streams (used by the PCF driver only) are left out. The
+    # gzip stream stays: the sfnt module unpacks WOFF fonts with it.
+    sed -i -E '\#^  src/(bdf|bzip2|cache|cid|lzw|pcf|pfr|sdf|svg|type1|type42|winfonts)/#d' \
+        "$d/CMakeLists.txt"
+    sed -i -E '/ (t1|t1cid|pfr|t42|winfnt|pcf|bdf)_driver_class|sdf_renderer_class|svg_renderer_class/d' \
+        "$d/include/freetype/config/ftmodule.h"
     cmake_dep freetype "$d" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
         -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
@@ -308,7 +333,8 @@ if [ ! -f "$prefix/.complete" ]; then
     cmake_dep libvorbis "$d" -DBUILD_TESTING=OFF
 
     d=$(unpack flac)
-    cmake_dep flac "$d" -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
+    # The library alone: its project also builds a benchmark and helper libraries of its programs.
+    cmake_dep flac "$d" --target FLAC -DBUILD_CXXLIBS=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
         -DBUILD_TESTING=OFF -DBUILD_DOCS=OFF -DINSTALL_MANPAGES=OFF -DWITH_OGG=OFF \
         -DWITH_STACK_PROTECTOR=OFF
 
@@ -316,9 +342,11 @@ if [ ! -f "$prefix/.complete" ]; then
     # CMake 3.25 has no BUILD_LOCAL_INTERFACE; the library's own build needs only the plain form.
     sed -i 's/BUILD_LOCAL_INTERFACE/BUILD_INTERFACE/g' "$d/CMakeLists.txt"
     # Installing the static library's export set fails on an internal target; the library and
-    # its headers are copied below instead.
-    cmake_dep openal-soft "$d" -DLIBTYPE=STATIC -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF \
-        -DALSOFT_TESTS=OFF -DALSOFT_INSTALL=OFF -DALSOFT_INSTALL_CONFIG=OFF \
+    # its headers are copied below instead. The legacy EAX extension is left out: SFML does not
+    # ask for it. The backends stay those of Windows (WASAPI, DirectSound, WinMM) and the null and
+    # wave writers.
+    cmake_dep openal-soft "$d" -DLIBTYPE=STATIC -DALSOFT_EAX=OFF -DALSOFT_UPDATE_BUILD_VERSION=OFF \
+        -DALSOFT_UTILS=OFF -DALSOFT_EXAMPLES=OFF -DALSOFT_TESTS=OFF -DALSOFT_INSTALL=OFF -DALSOFT_INSTALL_CONFIG=OFF \
         -DALSOFT_INSTALL_HRTF_DATA=OFF -DALSOFT_INSTALL_AMBDEC_PRESETS=OFF \
         -DALSOFT_INSTALL_EXAMPLES=OFF -DALSOFT_INSTALL_UTILS=OFF -DALSOFT_NO_CONFIG_UTIL=ON \
         -DALSOFT_BACKEND_PIPEWIRE=OFF -DALSOFT_BACKEND_PULSEAUDIO=OFF -DALSOFT_BACKEND_JACK=OFF \
@@ -337,6 +365,7 @@ if [ ! -f "$prefix/.complete" ]; then
 
     # TinyXML has no build system of its own; Debian builds it without TIXML_USE_STL too.
     d=$(unpack tinyxml)
+    tinyxml_start=$(date +%s)
     {
         mkdir -p "$work/build/tinyxml" "$work/prefix/include" "$work/prefix/lib/pkgconfig" &&
             for f in tinyxml tinystr tinyxmlerror tinyxmlparser; do
@@ -349,8 +378,10 @@ if [ ! -f "$prefix/.complete" ]; then
                 "Version: 2.6.2" 'Libs: -L${libdir} -ltinyxml' 'Cflags: -I${includedir}' \
                 >"$work/prefix/lib/pkgconfig/tinyxml.pc"
     } >"$work/tinyxml.log" 2>&1 || fail "building tinyxml ${pkg_version[tinyxml]} failed (see $work/tinyxml.log)"
+    built tinyxml "$tinyxml_start"
 
-    cmake_dep googletest /usr/src/googletest -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
+    # The tests use GoogleTest alone, not its mocking library.
+    cmake_dep googletest /usr/src/googletest -DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON \
         -Dgtest_disable_pthreads=OFF
 
     # SFML's package configuration asks for the system's GL library as OpenGL32; MinGW names it
