@@ -10,7 +10,6 @@
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
-#include "vek/wrp/cursor.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -122,13 +121,11 @@ public:
             return (b == sf::Mouse::Left && m_left) || (b == sf::Mouse::Right && m_right);
         };
         // The pointer is the bench's, but it goes through the system's conversion from screen
-        // to window pixels, as the game's does.
+        // to window pixels (the screen's one sample of the system's pointer a frame), as the
+        // game's does.
         m_origin = sf::Mouse::getPosition() - sf::Mouse::getPosition(m_window);
         seams.mouse.cursor = [this] {
             return m_origin + m_pointer;
-        };
-        seams.mouse.screenToClient = [this](const sf::Vector2i& p) {
-            return vek::wrp::screenToClient(m_window, p);
         };
         m_form = std::make_unique<GameForm>(&m_gui, seams);
         m_form->setSounds(&m_sounds);

@@ -11,17 +11,20 @@ void appendBevel(sf::VertexArray& lines, const sf::FloatRect& rect, const sf::Co
     const float yt = rect.top;
     const float yb = rect.top + rect.height + 0.5f;
 
-    lines.append(sf::Vertex(sf::Vector2f(xl, yb), light));
-    lines.append(sf::Vertex(sf::Vector2f(xl, yt), light));
+    if (light.a != 0) {
+        lines.append(sf::Vertex(sf::Vector2f(xl, yb), light));
+        lines.append(sf::Vertex(sf::Vector2f(xl, yt), light));
 
-    lines.append(sf::Vertex(sf::Vector2f(xl, yt), light));
-    lines.append(sf::Vertex(sf::Vector2f(xr - 1, yt), light));
+        lines.append(sf::Vertex(sf::Vector2f(xl, yt), light));
+        lines.append(sf::Vertex(sf::Vector2f(xr - 1, yt), light));
+    }
+    if (dark.a != 0) {
+        lines.append(sf::Vertex(sf::Vector2f(xr, yt), dark));
+        lines.append(sf::Vertex(sf::Vector2f(xr, yb), dark));
 
-    lines.append(sf::Vertex(sf::Vector2f(xr, yt), dark));
-    lines.append(sf::Vertex(sf::Vector2f(xr, yb), dark));
-
-    lines.append(sf::Vertex(sf::Vector2f(xl, yb), dark));
-    lines.append(sf::Vertex(sf::Vector2f(xr, yb), dark));
+        lines.append(sf::Vertex(sf::Vector2f(xl, yb), dark));
+        lines.append(sf::Vertex(sf::Vector2f(xr, yb), dark));
+    }
 }
 
 }  // namespace vek::gui

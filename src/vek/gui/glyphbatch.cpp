@@ -3,12 +3,30 @@
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Glyph.hpp>
 
+#include <algorithm>
+
 namespace vek::gui {
 
 namespace {
 
 // sf::Text widens every glyph quad by this much on each side, in the picture and in the texture.
 constexpr float kGlyphPadding = 1;
+
+// True when no point lies in both (or on the edge of both), so no pixel can be covered by both.
+bool apart(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    return a.left + a.width < b.left || b.left + b.width < a.left || a.top + a.height < b.top ||
+           b.top + b.height < a.top;
+}
+
+sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    const float left = std::min(a.left, b.left);
+    const float top = std::min(a.top, b.top);
+    const float right = std::max(a.left + a.width, b.left + b.width);
+    const float bottom = std::max(a.top + a.height, b.top + b.height);
+    return sf::FloatRect(left, top, right - left, bottom - top);
+}
 
 }  // namespace
 
@@ -94,15 +112,49 @@ void GlyphBatch::add(const sf::Text& text)
     }
 
     const sf::Texture* texture = &font.getTexture(size);
-    if (!m_runs.empty() && !m_runs.back().isText && m_runs.back().texture == texture) {
-        m_runs.back().count += m_vertices.size() - first;
+    const std::size_t count = m_vertices.size() - first;
+    sf::FloatRect bounds(m_vertices[first].position, sf::Vector2f());
+    for (std::size_t i = first; i < m_vertices.size(); ++i) {
+        bounds = unite(bounds, sf::FloatRect(m_vertices[i].position, sf::Vector2f()));
+    }
+    const std::size_t join = runToJoin(texture, bounds);
+    if (join == m_runs.size()) {
+        Run run;
+        run.texture = texture;
+        run.first = first;
+        run.count = count;
+        run.bounds = bounds;
+        m_runs.push_back(run);
         return;
     }
-    Run run;
-    run.texture = texture;
-    run.first = first;
-    run.count = m_vertices.size() - first;
-    m_runs.push_back(run);
+    // The quads move to the end of that run's stretch; the runs after it move up.
+    Run& target = m_runs[join];
+    const std::size_t end = target.first + target.count;
+    std::rotate(m_vertices.begin() + static_cast<std::ptrdiff_t>(end),
+                m_vertices.begin() + static_cast<std::ptrdiff_t>(first), m_vertices.end());
+    target.count += count;
+    target.bounds = unite(target.bounds, bounds);
+    for (std::size_t k = join + 1; k < m_runs.size(); ++k) {
+        m_runs[k].first += count;
+    }
+}
+
+std::size_t GlyphBatch::runToJoin(const sf::Texture* texture, const sf::FloatRect& bounds) const
+{
+    for (std::size_t k = m_runs.size(); k-- > 0;) {
+        const Run& run = m_runs[k];
+        // A kept text is drawn as sf::Text draws it; nothing moves past it.
+        if (run.isText) {
+            break;
+        }
+        if (run.texture == texture) {
+            return k;
+        }
+        if (!apart(run.bounds, bounds)) {
+            break;
+        }
+    }
+    return m_runs.size();
 }
 
 void GlyphBatch::draw(sf::RenderTarget& target) const

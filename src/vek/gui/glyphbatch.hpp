@@ -1,5 +1,6 @@
 #pragma once
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -11,9 +12,11 @@
 namespace vek::gui {
 
 // Texts laid down once as glyph quads and drawn as often as wanted in as few calls as their
-// textures allow: neighbouring texts on the same glyph texture (one font at one size) share one
-// call. The quads are the ones sf::Text makes, moved to the text's position, so the picture is
-// the one that drawing each text in turn gives, pixel for pixel.
+// textures allow: texts on the same glyph texture (one font at one size) share one call, the
+// neighbouring ones always, a later one also with an earlier run on its texture when none of the
+// runs drawn in between comes near its quads (their bounding boxes are apart), so that drawing it
+// earlier changes no pixel. The quads are the ones sf::Text makes, moved to the text's position,
+// so the picture is the one that drawing each text in turn gives, pixel for pixel.
 class GlyphBatch
 {
 public:
@@ -39,7 +42,13 @@ private:
         std::size_t count = 0;
         std::size_t text = 0;
         bool isText = false;
+        // Holds every quad of the run (not kept for texts).
+        sf::FloatRect bounds;
     };
+
+    // The run that the quads from `first` to the end, on `texture` within `bounds`, can join
+    // without changing the picture; m_runs.size() when none.
+    std::size_t runToJoin(const sf::Texture* texture, const sf::FloatRect& bounds) const;
 
     // Drawn with no style, outline, spacing factors, origin, rotation or scale.
     static bool isPlainStyle(const sf::Text& text);

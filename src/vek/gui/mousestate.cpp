@@ -18,11 +18,6 @@ std::int64_t wholeMillis(sf::Time time)
 MouseState::MouseState(DrawContext* context, Sources sources)
     : m_sources(std::move(sources)), m_context(context)
 {
-    if (!m_sources.isButtonPressed) {
-        m_sources.isButtonPressed = [](sf::Mouse::Button b) {
-            return sf::Mouse::isButtonPressed(b);
-        };
-    }
     if (!m_sources.clock) {
         m_sources.clock = vek::cmn::monotonicMicros;
     }
@@ -62,6 +57,10 @@ sf::Vector2i MouseState::toClient(const sf::Vector2i& screen) const
     if (m_sources.screenToClient) {
         return m_sources.screenToClient(screen);
     }
+    if (m_sampled) {
+        // The client area's origin on the screen, from the frame's sample.
+        return screen - (m_sample.screen - m_sample.client);
+    }
     if (const sf::Window* window = m_context ? m_context->getWindow() : nullptr) {
         return vek::wrp::screenToClient(*window, screen);
     }
@@ -86,7 +85,50 @@ sf::Vector2f MouseState::previousGuiPosition() const
     return toGui(m_clientConverted ? m_previousClient : toClient(m_previous));
 }
 
+void MouseState::samplePointer()
+{
+    m_sampled = false;
+    if (m_sources.isButtonPressed && m_sources.screenToClient) {
+        return;
+    }
+    if (const sf::Window* window = m_context ? m_context->getWindow() : nullptr) {
+        m_sampled = vek::wrp::samplePointer(*window, m_sample);
+    }
+}
+
+bool MouseState::isButtonPressed(sf::Mouse::Button button) const
+{
+    if (m_sources.isButtonPressed) {
+        return m_sources.isButtonPressed(button);
+    }
+    if (m_sampled) {
+        switch (button) {
+        case sf::Mouse::Left:
+            return m_sample.left;
+        case sf::Mouse::Middle:
+            return m_sample.middle;
+        case sf::Mouse::Right:
+            return m_sample.right;
+        default:
+            break;
+        }
+    }
+    return sf::Mouse::isButtonPressed(button);
+}
+
 void MouseState::update(const sf::Vector2i& screenPosition)
+{
+    samplePointer();
+    advance(screenPosition);
+}
+
+void MouseState::update()
+{
+    samplePointer();
+    advance(m_sampled ? m_sample.screen : m_sources.cursor());
+}
+
+void MouseState::advance(const sf::Vector2i& screenPosition)
 {
     m_previous = m_current;
     m_current = screenPosition;
@@ -123,7 +165,7 @@ void MouseState::updateButton(sf::Mouse::Button button, std::int64_t now)
     t.eventClicks = 0;
 
     l.down = t.down;
-    t.down = m_sources.isButtonPressed(button);
+    t.down = isButtonPressed(button);
 
     t.interval = sf::microseconds(now - t.clockStart);
     if (wholeMillis(t.interval) >= m_clickTime) {

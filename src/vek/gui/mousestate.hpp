@@ -1,6 +1,7 @@
 #pragma once
 
 #include "vek/common/clock.hpp"
+#include "vek/wrp/cursor.hpp"
 
 #include <SFML/System/Time.hpp>
 #include <SFML/System/Vector2.hpp>
@@ -53,7 +54,8 @@ public:
         std::function<bool(sf::Mouse::Button)> isButtonPressed;
         // Microseconds from any fixed point; monotonic.
         vek::cmn::Clock clock;
-        // The system cursor in screen pixels (read once, at construction).
+        // The system cursor in screen pixels (read at construction, and by update() without a
+        // position when no sample of the system's pointer was taken).
         std::function<sf::Vector2i()> cursor;
         // Screen pixels to client pixels; the system's conversion for the context's window. Asked
         // at every update, for the current and the previous position.
@@ -62,7 +64,12 @@ public:
 
     explicit MouseState(DrawContext* context, Sources sources = Sources());
 
+    // Starts a frame with the cursor at screenPosition. Where the buttons or the conversion are
+    // the system's, the pointer is sampled once for both (one round trip on X11).
     void update(const sf::Vector2i& screenPosition);
+    // The same with the cursor from that one sample, or from the cursor source when no sample
+    // was taken or the system gave none.
+    void update();
     // Counts button and wheel events; true for those, false for every other event. A button
     // event is taken to have happened now, on the state's clock.
     bool onEvent(const sf::Event& event);
@@ -98,6 +105,9 @@ private:
     static int recordIndex(sf::Mouse::Button button);
     sf::Vector2i toClient(const sf::Vector2i& screen) const;
     sf::Vector2f toGui(const sf::Vector2i& client) const;
+    void samplePointer();
+    void advance(const sf::Vector2i& screenPosition);
+    bool isButtonPressed(sf::Mouse::Button button) const;
     void updateButton(sf::Mouse::Button button, std::int64_t now);
     void countButtonEvent(const sf::Event::MouseButtonEvent& event, bool press, std::int64_t micros);
 
@@ -128,6 +138,10 @@ private:
     sf::Vector2i m_currentClient;
     sf::Vector2i m_previousClient;
     bool m_clientConverted = false;
+    // The system's pointer as sampled at the latest update, when the buttons or the conversion
+    // are the system's and the system answered.
+    vek::wrp::PointerSample m_sample;
+    bool m_sampled = false;
 };
 
 }  // namespace vek::gui

@@ -4,6 +4,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include <X11/Xlib.h>
+
+#include <memory>
 #endif
 
 namespace vek::wrp {
@@ -32,6 +36,20 @@ sf::Vector2i screenToClient(const sf::Window& window, const sf::Vector2i& screen
     return sf::Vector2i(point.x, point.y);
 }
 
+bool samplePointer(const sf::Window& window, PointerSample& sample)
+{
+    if (!window.getSystemHandle()) {
+        return false;
+    }
+    // No round trips here: each call asks the system's own record.
+    sample.screen = cursorScreenPosition();
+    sample.client = screenToClient(window, sample.screen);
+    sample.left = sf::Mouse::isButtonPressed(sf::Mouse::Left);
+    sample.middle = sf::Mouse::isButtonPressed(sf::Mouse::Middle);
+    sample.right = sf::Mouse::isButtonPressed(sf::Mouse::Right);
+    return true;
+}
+
 #else
 
 sf::Vector2i cursorScreenPosition()
@@ -49,6 +67,44 @@ sf::Vector2i screenToClient(const sf::Window& window, const sf::Vector2i& screen
     // gives the top-left of the decorated frame, a title bar's height above the client area.
     const sf::Vector2i origin = sf::Mouse::getPosition() - sf::Mouse::getPosition(window);
     return screen - origin;
+}
+
+namespace {
+
+// A connection of our own to the display, opened at the first sample and kept for the process.
+Display* pointerDisplay()
+{
+    struct Close
+    {
+        void operator()(Display* display) const { XCloseDisplay(display); }
+    };
+    static const std::unique_ptr<Display, Close> display(XOpenDisplay(nullptr));
+    return display.get();
+}
+
+}  // namespace
+
+bool samplePointer(const sf::Window& window, PointerSample& sample)
+{
+    const sf::WindowHandle handle = window.getSystemHandle();
+    Display* display = handle ? pointerDisplay() : nullptr;
+    if (!display) {
+        return false;
+    }
+    ::Window root = 0;
+    ::Window child = 0;
+    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+    unsigned int mask = 0;
+    // False when the pointer is on another screen than the window's: no client position then.
+    if (!XQueryPointer(display, handle, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask)) {
+        return false;
+    }
+    sample.screen = sf::Vector2i(rootX, rootY);
+    sample.client = sf::Vector2i(windowX, windowY);
+    sample.left = (mask & Button1Mask) != 0;
+    sample.middle = (mask & Button2Mask) != 0;
+    sample.right = (mask & Button3Mask) != 0;
+    return true;
 }
 
 #endif

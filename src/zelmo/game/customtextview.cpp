@@ -1,9 +1,6 @@
 #include "zelmo/game/customtextview.hpp"
 
 #include "vek/gui/drawcontext.hpp"
-#include "vek/gui/shapesync.hpp"
-
-#include <SFML/Graphics/RectangleShape.hpp>
 
 namespace {
 
@@ -47,9 +44,9 @@ void CustomTextView::draw(vek::gui::DrawContext& context)
 void CustomTextView::drawBackground(vek::gui::DrawContext& context)
 {
     const sf::FloatRect& inner = innerRect();
-    vek::gui::syncSize(m_box, sf::Vector2f(inner.width - 1, inner.height - 2));
+    m_box.setSize(sf::Vector2f(inner.width - 1, inner.height - 2));
     m_box.setPosition(inner.left + 1, inner.top + 1);
-    vek::gui::syncFillColor(m_box, kBackground);
-    vek::gui::syncOutline(m_box, 1, kEdge);
+    m_box.setFillColor(kBackground);
+    m_box.setOutline(1, kEdge);
     context.draw(m_box);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "vek/gui/ctextview.hpp"
-
-#include <SFML/Graphics/RectangleShape.hpp>
+#include "vek/gui/outlinedbox.hpp"
 
 // The sidebar's info box: a text view as tall as its text, so the whole text shows without
 // scrolling, on a dark background with a white edge.
@@ -19,6 +18,7 @@ public:
     static int classTypeId();
 
 private:
-    // Kept between frames so that drawing the background allocates nothing.
-    sf::RectangleShape m_box;
+    // Kept between frames: the background is rebuilt only when the box changes, and drawn in one
+    // call.
+    vek::gui::OutlinedBox m_box;
 };

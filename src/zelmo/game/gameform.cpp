@@ -2,7 +2,6 @@
 
 #include "vek/common/textutils.hpp"
 #include "vek/graphics/glcontextscope.hpp"
-#include "vek/wrp/cursor.hpp"
 #include "vek/wrp/display.hpp"
 #include "vek/wrp/keyboard.hpp"
 #include "vek/wrp/threadtools.hpp"
@@ -29,8 +28,8 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_speedButton(std::make_shared<vek::gui::CButton>()),
       m_sellButton(std::make_shared<vek::gui::CButton>()),
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
-      m_cursor(seams.mouse.cursor ? seams.mouse.cursor : vek::wrp::cursorScreenPosition),
-      m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames), m_mapSeam(std::move(seams.map)),
+      m_cursor(seams.mouse.cursor), m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames),
+      m_mapSeam(std::move(seams.map)),
       m_pacer(vek::cmn::FramePacer::kDefaultRate,
               seams.paceClock ? std::move(seams.paceClock) : vek::cmn::Clock(vek::cmn::monotonicMicros),
               seams.paceSleep ? std::move(seams.paceSleep)
@@ -155,7 +154,12 @@ void GameForm::onTick(std::uint64_t)
 void GameForm::onFrameBegin()
 {
     vek::wrp::Keyboard::updateAll();
-    m_mouse.update(m_cursor());
+    // The system's pointer is read in one sample: cursor, client position and buttons.
+    if (m_cursor) {
+        m_mouse.update(m_cursor());
+    } else {
+        m_mouse.update();
+    }
     // The second frame begins once the first has been presented: the mark that start-up is over.
     if (++m_framesBegun == 2) {
         m_log.logger().log(L"First frame presented.");

@@ -251,7 +251,8 @@ private:
     std::atomic<bool> m_sidebarDirty{false};
     SidePanel m_sidePanel;
 
-    // Where the cursor is read at every frame begin.
+    // Where the cursor is read at every frame begin; empty: from the mouse's sample of the
+    // system's pointer.
     std::function<sf::Vector2i()> m_cursor;
     bool m_runUpdateThread;
     bool m_paceFrames;

@@ -36,6 +36,40 @@ TEST(Bevel, FourSegmentsLightTopLeftDarkBottomRight)
     }
 }
 
+TEST(Bevel, LeavesOutTheSidesOfAFullyTransparentColour)
+{
+    const sf::Color faint(0, 0, 0, 1);
+    const struct
+    {
+        sf::Color light;
+        sf::Color dark;
+        std::vector<sf::Color> colors;  // of the vertices appended, in order
+    } cases[] = {
+        {sf::Color::Transparent, sf::Color::Black, std::vector<sf::Color>(4, sf::Color::Black)},
+        {sf::Color::White, sf::Color::Transparent, std::vector<sf::Color>(4, sf::Color::White)},
+        {sf::Color::Transparent, sf::Color(255, 255, 255, 0), {}},
+        {faint, faint, std::vector<sf::Color>(8, faint)},
+    };
+    for (const auto& c : cases) {
+        sf::VertexArray lines(sf::Lines);
+        lines.append(sf::Vertex(sf::Vector2f(1, 2), sf::Color::Red));
+        vek::gui::appendBevel(lines, {10, 20, 100, 50}, c.light, c.dark);
+        ASSERT_EQ(lines.getVertexCount(), 1 + c.colors.size());
+        EXPECT_EQ(lines[0].color, sf::Color::Red) << "what was there before stays";
+        for (std::size_t i = 0; i < c.colors.size(); ++i) {
+            EXPECT_EQ(lines[i + 1].color, c.colors[i]) << "vertex " << i;
+        }
+    }
+    // The dark sides alone are the same segments as in a full bevel.
+    sf::VertexArray full(sf::Lines);
+    vek::gui::appendBevel(full, {10, 20, 100, 50}, sf::Color::White, sf::Color::Black);
+    sf::VertexArray dark(sf::Lines);
+    vek::gui::appendBevel(dark, {10, 20, 100, 50}, sf::Color::Transparent, sf::Color::Black);
+    for (std::size_t i = 0; i < dark.getVertexCount(); ++i) {
+        EXPECT_EQ(dark[i].position, full[i + 4].position) << "vertex " << i;
+    }
+}
+
 TEST(Frame, DrawsAGreyFaceWithALightAndADoubleDarkEdge)
 {
     sf::RenderTexture target;

@@ -283,6 +283,19 @@ TEST_F(MouseStateTest, PositionsGoThroughTheClientAreaAndTheDrawContext)
     expectNear(m_mouse->lastFrame(sf::Mouse::Left).edgeGui, sf::Vector2f(-50, -25));
 }
 
+// With the buttons and the conversion its own, the state takes no sample of the system's pointer:
+// an update without a position reads the cursor source.
+TEST_F(MouseStateTest, AnUpdateWithoutAPositionReadsTheCursorSource)
+{
+    rebuild(nullptr, {100, 50});
+    frame(0, {300, 250});
+    m_nowMicros = 10000;
+    m_mouse->update();
+    EXPECT_EQ(m_mouse->screenPosition(), sf::Vector2i(5, 6));
+    EXPECT_EQ(m_mouse->previousScreenPosition(), sf::Vector2i(300, 250));
+    EXPECT_EQ(m_mouse->guiPosition(), sf::Vector2f(-95, -44));
+}
+
 // The conversion to client pixels asks the window system; controls read the position many times a
 // frame, and each read must not ask again.
 TEST_F(MouseStateTest, TheClientAreaIsAskedForAtEachUpdateNotAtEachRead)
@@ -333,6 +346,29 @@ TEST(Cursor, ScreenPixelsConvertToTheWindowsClientArea)
     mouse.update(screen);
     expectNear(mouse.guiPosition(), sf::Vector2f(60, 80));
 
+    // One sample says as much as SFML's separate reads.
+    vek::wrp::PointerSample sample;
+    ASSERT_TRUE(vek::wrp::samplePointer(window, sample));
+    EXPECT_EQ(sample.screen, screen);
+    EXPECT_EQ(sample.client, sf::Vector2i(30, 40));
+    EXPECT_EQ(sample.left, sf::Mouse::isButtonPressed(sf::Mouse::Left));
+    EXPECT_EQ(sample.middle, sf::Mouse::isButtonPressed(sf::Mouse::Middle));
+    EXPECT_EQ(sample.right, sf::Mouse::isButtonPressed(sf::Mouse::Right));
+
+    // A state on the system's pointer alone takes cursor and conversion from its sample, and
+    // converts the previous position with the same origin.
+    MouseState system(&context);
+    system.update();
+    EXPECT_EQ(system.screenPosition(), screen);
+    expectNear(system.guiPosition(), sf::Vector2f(60, 80));
+    sf::Mouse::setPosition({100, 20}, window);
+    system.update();
+    EXPECT_EQ(system.screenDelta(), sf::Vector2i(70, -20));
+    expectNear(system.guiPosition(), sf::Vector2f(200, 40));
+    expectNear(system.previousGuiPosition(), sf::Vector2f(60, 80));
+    EXPECT_FALSE(system.isDown(sf::Mouse::Left));
+
     sf::Window closed;
     EXPECT_EQ(vek::wrp::screenToClient(closed, screen), sf::Vector2i(0, 0));
+    EXPECT_FALSE(vek::wrp::samplePointer(closed, sample));
 }
