@@ -15,21 +15,16 @@
 // Run from the build directory under a display:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bench/bench-gamescreen
 // Each frame-time repetition is one frame; the median and p99 rows are the figures.
-#include "common/allocationcounter.hpp"
-#include "drawcounter.hpp"
 #include "gamescene.hpp"
 #include "procstats.hpp"
+#include "scenemeasure.hpp"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <cstdlib>
-#include <iterator>
 #include <memory>
 #include <mutex>
-#include <new>
 #include <vector>
 
 namespace {
@@ -38,54 +33,16 @@ using benchscene::Scene;
 using procstats::statusKib;
 using procstats::ThreadTimes;
 using procstats::threadTimes;
-
-double percentile(const std::vector<double>& values, double p)
-{
-    std::vector<double> sorted(values);
-    std::sort(sorted.begin(), sorted.end());
-    const auto i = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
-    return sorted[i];
-}
-
-// A frame-time benchmark: one frame per repetition, repeated `frames` times; its median, 99th
-// percentile and slowest frame are reported.
-benchmark::internal::Benchmark* frameTimes(benchmark::internal::Benchmark* b, int frames)
-{
-    return b->Iterations(1)
-        ->Repetitions(frames)
-        ->ComputeStatistics("p99", [](const std::vector<double>& v) { return percentile(v, 0.99); })
-        ->ComputeStatistics("max", [](const std::vector<double>& v) { return percentile(v, 1.0); })
-        ->ReportAggregatesOnly(true)
-        ->Unit(benchmark::kMillisecond);
-}
+using scenemeasure::countAllocations;
+using scenemeasure::countDraws;
+using scenemeasure::FrameAllocations;
+using scenemeasure::frameTimes;
+using scenemeasure::percentile;
+using scenemeasure::sceneCounts;
+using scenemeasure::sceneFrames;
 
 std::unique_ptr<Scene> g_busy;
 std::unique_ptr<Scene> g_idle;
-
-// What the scene's frames draw, by kind, per frame over n frames.
-void countDraws(benchmark::State& state, Scene& scene, int n)
-{
-    drawcount::g_counts = drawcount::Counts{};
-    drawcount::g_enabled = true;
-    for (int i = 0; i < n; ++i) {
-        scene.frame();
-    }
-    drawcount::g_enabled = false;
-    const drawcount::Counts& c = drawcount::g_counts;
-    const auto per = [n](long count) {
-        return static_cast<double>(count) / n;
-    };
-    state.counters["map"] = per(c.top[drawcount::kMap]);
-    state.counters["map_quads"] = per(c.mapQuads);
-    state.counters["sprites"] = per(c.top[drawcount::kSprite]);
-    state.counters["texts"] = per(c.top[drawcount::kText]);
-    state.counters["glyphs"] = per(c.glyphs);
-    state.counters["shapes"] = per(c.top[drawcount::kShape]);
-    state.counters["shape_primitives"] = per(c.primitives[drawcount::kShape]);
-    state.counters["primitives"] = per(c.primitives[0] + c.primitives[1] + c.primitives[2] + c.primitives[3]);
-    state.counters["shape_area"] = c.area[drawcount::kShape] / n;
-    state.counters["sprite_area"] = c.area[drawcount::kSprite] / n;
-}
 
 // What an idle frame draws, by kind, for the rendering floor.
 void BM_IdleSceneCounts(benchmark::State& state)
@@ -152,78 +109,6 @@ void BM_BusySceneFrame(benchmark::State& state)
 }
 benchmark::internal::Benchmark* const kBusySceneFrameRegistered =
     frameTimes(benchmark::RegisterBenchmark("BM_BusySceneFrame", BM_BusySceneFrame), 3000);
-
-// What the status row, the wave and upgrade buttons and the selected tower's text show. A frame
-// that begins and ends showing what the frame before it showed changes no caption: a steady
-// frame.
-struct Shown
-{
-    std::uint64_t cash;
-    std::int32_t lives;
-    int wave;
-    bool waveButton;
-    bool upgradeButton;
-    std::int64_t kills;
-    int figures[6];
-
-    bool operator==(const Shown& o) const
-    {
-        return cash == o.cash && lives == o.lives && wave == o.wave && waveButton == o.waveButton &&
-               upgradeButton == o.upgradeButton && kills == o.kills &&
-               std::equal(std::begin(figures), std::end(figures), std::begin(o.figures));
-    }
-};
-
-Shown shown(Scene& scene)
-{
-    std::lock_guard<std::mutex> lock(scene.form().gameMutex());
-    const zelmo::cmn::Game& game = scene.form().game();
-    Shown s{game.cash(),
-            game.lives(),
-            game.waveNumber(),
-            scene.form().waveButton().isEnabled(),
-            scene.form().upgradeButton().isEnabled(),
-            0,
-            {}};
-    if (const std::shared_ptr<zelmo::cmn::Tower>& t = scene.form().selectedTower()) {
-        s.kills = t->kills();
-        const int figures[6] = {t->reloadMs(),    t->range(),     t->damage(),
-                                t->damageBonus(), t->nextRange(), t->nextDamage()};
-        std::copy(std::begin(figures), std::end(figures), std::begin(s.figures));
-    }
-    return s;
-}
-
-// Heap allocations of the main thread over n frames, and those of the steady frames among them.
-struct FrameAllocations
-{
-    long all = 0;
-    long steadyFrames = 0;
-    long steady = 0;
-};
-
-FrameAllocations countAllocations(Scene& scene, int n)
-{
-    FrameAllocations counted;
-    // The frame before showed what it began and ended with only if the two were the same.
-    Shown lastBefore = shown(scene);
-    Shown lastAfter = lastBefore;
-    for (int i = 0; i < n; ++i) {
-        const Shown before = shown(scene);
-        const long frameBefore = benchalloc::threadAllocations();
-        scene.frame();
-        const long frameAllocations = benchalloc::threadAllocations() - frameBefore;
-        const Shown after = shown(scene);
-        counted.all += frameAllocations;
-        if (lastBefore == lastAfter && before == lastAfter && after == before) {
-            ++counted.steadyFrames;
-            counted.steady += frameAllocations;
-        }
-        lastBefore = before;
-        lastAfter = after;
-    }
-    return counted;
-}
 
 // What one busy frame draws, by kind (per frame, averaged over 200 frames), for the rendering
 // floor; and the heap allocations the main thread makes per frame with the first tower selected
@@ -353,30 +238,6 @@ void BM_LargeMapBusyFrames(benchmark::State& state)
     state.counters["shipped_p99_ms"] = percentile(shippedTimes, 0.99);
 }
 BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
-
-// What a scene's frames draw, by kind, for the rendering floor, and the main thread's heap
-// allocations per frame.
-void sceneCounts(benchmark::State& state, Scene* scene)
-{
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        countDraws(state, *scene, 100);
-        state.counters["allocs"] = static_cast<double>(countAllocations(*scene, 100).all) / 100;
-    }
-}
-
-// One frame of the scene per iteration.
-void sceneFrames(benchmark::State& state, Scene* scene)
-{
-    if (!scene) {
-        return;
-    }
-    for (auto _ : state) {
-        scene->frame();
-    }
-}
 
 // The busy scene paused, so that the pause veil lies over the frozen map.
 Scene* pausedScene(benchmark::State& state)
