@@ -4,6 +4,7 @@
 
 #include "vek/core/mathconstants.hpp"
 #include "vek/gui/drawcontext.hpp"
+#include "vek/gui/glyphbatch.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 using vek::core::kPi;
 using zelmo::cmn::Enemy;
@@ -48,6 +51,28 @@ int countInRow(const sf::Image& image, unsigned y, unsigned x0, unsigned x1, sf:
     int count = 0;
     for (unsigned x = x0; x < x1; ++x) {
         count += image.getPixel(x, y) == color ? 1 : 0;
+    }
+    return count;
+}
+
+// The tower by itself: its sprite, its label's box, then its label.
+void drawInTurn(const zelmo::cmn::Tower& tower, vek::gui::DrawContext& context)
+{
+    tower.drawSprite(context);
+    tower.drawLabelBox(context);
+    vek::gui::GlyphBatch label;
+    tower.addLabel(context, label);
+    context.drawBatch(label);
+}
+
+// Pixels where the two pictures differ.
+int differingPixels(const sf::Image& a, const sf::Image& b)
+{
+    int count = 0;
+    for (unsigned y = 0; y < a.getSize().y; ++y) {
+        for (unsigned x = 0; x < a.getSize().x; ++x) {
+            count += a.getPixel(x, y) == b.getPixel(x, y) ? 0 : 1;
+        }
     }
     return count;
 }
@@ -110,9 +135,8 @@ TEST_F(Drawing, LevelLabelSitsOnADarkBoxNearTheTileBottom)
     auto game = startGame({"S...E", "#####", "#####"});
     game->map()->tileset()->setTexture(tilePicture(9, 1, 48, 48));
     ASSERT_TRUE(game->buildTower(game->towerKinds()[0], 1, 1));
-    const auto tower = game->map()->towerAtTile(1, 1);
     vek::gui::DrawContext context(m_target);
-    tower->draw(context);
+    game->drawTowers(context);
     const sf::Image image = snapshot(m_target);
 
     // The same text, laid out by the rule: box from (textX - 2, textY), (w + 4) x (L - 2).
@@ -149,8 +173,48 @@ TEST_F(Drawing, TowerWithoutTilesetDrawsNothing)
     const auto tower = game.createTower(zelmo::cmn::TowerKind::kBasicLaser);
     tower->setPosition(100.0f, 100.0f);
     vek::gui::DrawContext context(m_target);
-    tower->draw(context);
+    drawInTurn(*tower, context);
     EXPECT_EQ(zelmo::test::inkBounds(snapshot(m_target), kBackground).width, 0);
+}
+
+// The map draws its towers' sprites, label boxes and labels in passes; side by side, they look as
+// if each tower were drawn in turn, also when one label is wider than its tile.
+TEST_F(Drawing, TowersSideBySideLookAsDrawnInTurn)
+{
+    const sf::Font previous = vek::gui::GuiDefaults::font();
+    vek::gui::GuiDefaults::font() = zelmo::test::testFont();
+    const struct
+    {
+        const char* name;
+        int levels[3];
+        bool inside;
+    } cases[] = {{"short labels", {1, 12, 345}, true},
+                 {"a wide label in the middle", {9, 1000000, 7}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = startGame({"S...E", "#####", "#####"});
+        game->map()->tileset()->setTexture(tilePicture(9, 1, 48, 48));
+        std::vector<std::shared_ptr<zelmo::cmn::Tower>> towers;
+        for (int x = 1; x <= 3; ++x) {
+            ASSERT_TRUE(game->map()->placeTower(x, 1, game->createTower(zelmo::cmn::TowerKind::kBasicLaser)));
+            towers.push_back(game->map()->towerAtTile(x, 1));
+            while (towers.back()->level() < c.levels[x - 1]) {
+                towers.back()->upgrade();
+            }
+        }
+        ASSERT_EQ(towers[1]->labelInsideTile(), c.inside);
+
+        m_target.clear(kBackground);
+        vek::gui::DrawContext context(m_target);
+        game->drawTowers(context);
+        const sf::Image byMap = snapshot(m_target);
+        m_target.clear(kBackground);
+        for (const auto& tower : towers) {
+            drawInTurn(*tower, context);
+        }
+        EXPECT_EQ(differingPixels(byMap, snapshot(m_target)), 0);
+    }
+    vek::gui::GuiDefaults::font() = previous;
 }
 
 TEST_F(Drawing, HealthBarWidthAndColourFollowHitPoints)

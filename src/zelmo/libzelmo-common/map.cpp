@@ -4,6 +4,7 @@
 #include "vek/common/wholefile.hpp"
 #include "vek/common/xmltext.hpp"
 #include "vek/core/multidim.hpp"
+#include "vek/gui/drawcontext.hpp"
 #include "zelmo/libzelmo-common/routesearch.hpp"
 #include "zelmo/libzelmo-common/tower.hpp"
 
@@ -343,20 +344,31 @@ void Map::updateTowers(float dt, Game& game)
 
 void Map::drawTowers(vek::gui::DrawContext& context) const
 {
-    for (const sf::Vector2u& at : m_towerTiles) {
-        if (const std::shared_ptr<Tower>& tower = m_tiles[at.x][at.y].tower()) {
-            tower->draw(context);
-        }
+    // Every sprite, then every label box, then all the labels in one call: while every tower
+    // draws only inside its own tile, this is the picture of drawing each tower in turn, with two
+    // changes of texture in all instead of three for each tower.
+    bool apart = true;
+    forEachTower([&](const Tower& tower) { apart = apart && tower.labelInsideTile(); });
+    m_labels.clear();
+    if (!apart) {
+        forEachTower([&](const Tower& tower) {
+            tower.drawSprite(context);
+            tower.drawLabelBox(context);
+            m_labels.clear();
+            tower.addLabel(context, m_labels);
+            context.drawBatch(m_labels);
+        });
+        return;
     }
+    forEachTower([&](const Tower& tower) { tower.drawSprite(context); });
+    forEachTower([&](const Tower& tower) { tower.drawLabelBox(context); });
+    forEachTower([&](const Tower& tower) { tower.addLabel(context, m_labels); });
+    context.drawBatch(m_labels);
 }
 
 void Map::drawTowerEffects(vek::gui::DrawContext& context) const
 {
-    for (const sf::Vector2u& at : m_towerTiles) {
-        if (const std::shared_ptr<Tower>& tower = m_tiles[at.x][at.y].tower()) {
-            tower->drawEffects(context);
-        }
-    }
+    forEachTower([&](const Tower& tower) { tower.drawEffects(context); });
 }
 
 }  // namespace zelmo::cmn

@@ -2,6 +2,7 @@
 
 #include "plov/libplov-common/tilemap.hpp"
 #include "plov/libplov-common/tileset.hpp"
+#include "vek/gui/glyphbatch.hpp"
 #include "zelmo/libzelmo-common/zelmotileextension.hpp"
 
 #include <SFML/System/Vector2.hpp>
@@ -80,7 +81,7 @@ public:
     void clearTowers();
     // Drops sold towers and updates the others, columns from the left, rows from the top.
     void updateTowers(float dt, Game& game);
-    // Every tower's draw or drawEffects, in the same tile order.
+    // Every tower's sprite and level label, or its effects, in the same tile order.
     void drawTowers(vek::gui::DrawContext& context) const;
     void drawTowerEffects(vek::gui::DrawContext& context) const;
 
@@ -90,6 +91,16 @@ public:
 
 private:
     void clear();
+    // Calls f with every tower, in the order of m_towerTiles.
+    template <typename F>
+    void forEachTower(F&& f) const
+    {
+        for (const sf::Vector2u& at : m_towerTiles) {
+            if (const std::shared_ptr<Tower>& tower = m_tiles[at.x][at.y].tower()) {
+                f(*tower);
+            }
+        }
+    }
 
     std::vector<std::vector<TileExtension>> m_tiles;
     std::shared_ptr<plov::cmn::Tileset> m_tileset;
@@ -98,6 +109,8 @@ private:
     // The tiles that hold a tower, columns from the left and rows from the top, so that
     // updating and drawing the towers never walks the whole grid.
     std::vector<sf::Vector2u> m_towerTiles;
+    // The towers' level labels of the latest drawTowers, kept for its storage.
+    mutable vek::gui::GlyphBatch m_labels;
 };
 
 }  // namespace zelmo::cmn

@@ -3,6 +3,7 @@
 #include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/gui/drawcontext.hpp"
+#include "vek/gui/glyphbatch.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "vek/gui/shapesync.hpp"
 #include "zelmo/libzelmo-common/enemy.hpp"
@@ -56,16 +57,14 @@ float Tower::squaredDistanceTo(const Enemy& enemy) const
     return squaredDistance(m_x, m_y, enemy.x(), enemy.y());
 }
 
-void Tower::draw(vek::gui::DrawContext& context) const
+void Tower::drawSprite(vek::gui::DrawContext& context) const
 {
-    if (!m_tileset) {
-        return;
+    if (m_tileset) {
+        m_tileset->drawTile(context, m_x - kHalfTile, m_y - kHalfTile, m_tileX, m_tileY);
     }
-    m_tileset->drawTile(context, m_x - kHalfTile, m_y - kHalfTile, m_tileX, m_tileY);
-    drawLevelLabel(context);
 }
 
-void Tower::drawLevelLabel(vek::gui::DrawContext& context) const
+const sf::Text& Tower::levelLabel() const
 {
     if (m_labelLevel != m_level || m_label.getFont() != &vek::gui::GuiDefaults::font()) {
         m_label.setFont(vek::gui::GuiDefaults::font());
@@ -74,20 +73,46 @@ void Tower::drawLevelLabel(vek::gui::DrawContext& context) const
         m_label.setString(vek::cmn::toSfString(L"lvl " + vek::cmn::toWString(m_level)));
         m_labelLevel = m_level;
     }
-    // Centred over the tile, its bottom about 5 pixels above the tile's bottom edge.
     const sf::FloatRect bounds = m_label.getLocalBounds();
-    const int lift = static_cast<int>(bounds.top + bounds.height + 5.0f);
+    m_labelLift = static_cast<int>(bounds.top + bounds.height + 5.0f);
     const float textX = (m_x - kHalfTile) + (static_cast<float>(kTileSize) - bounds.width) * 0.5f;
-    const float textY = (m_y + kHalfTile) - static_cast<float>(lift);
+    const float textY = (m_y + kHalfTile) - static_cast<float>(m_labelLift);
     m_label.setPosition(textX, textY);
+    return m_label;
+}
 
+void Tower::drawLabelBox(vek::gui::DrawContext& context) const
+{
+    if (!m_tileset) {
+        return;
+    }
+    const sf::Text& label = levelLabel();
+    const sf::FloatRect bounds = label.getLocalBounds();
+    const sf::Vector2f at = label.getPosition();
     sf::RectangleShape& back = m_labelBack;
-    vek::gui::syncSize(back, {bounds.width + 4.0f, static_cast<float>(lift - 2)});
-    back.setPosition(textX - 2.0f, textY);
+    vek::gui::syncSize(back, {bounds.width + 4.0f, static_cast<float>(m_labelLift - 2)});
+    back.setPosition(at.x - 2.0f, at.y);
     vek::gui::syncFillColor(back, sf::Color(0, 0, 0, 128));
     vek::gui::syncOutline(back, 1.0f, sf::Color(255, 255, 255, 64));
     context.draw(back);
-    context.drawText(m_label);
+}
+
+bool Tower::labelInsideTile() const
+{
+    const sf::Text& label = levelLabel();
+    const float width = label.getLocalBounds().width;
+    // The box reaches 2 pixels beyond the text on either side, and its outline 1 more.
+    const float left = label.getPosition().x - 3.0f;
+    const float right = label.getPosition().x + width + 3.0f;
+    const float top = label.getPosition().y - 1.0f;
+    return left >= m_x - kHalfTile && right <= m_x + kHalfTile && top >= m_y - kHalfTile;
+}
+
+void Tower::addLabel(const vek::gui::DrawContext& context, vek::gui::GlyphBatch& batch) const
+{
+    if (m_tileset) {
+        context.addText(levelLabel(), batch);
+    }
 }
 
 void Tower::drawEffects(vek::gui::DrawContext&) const {}

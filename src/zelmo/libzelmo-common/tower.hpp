@@ -12,7 +12,8 @@
 
 namespace vek::gui {
 class DrawContext;
-}
+class GlyphBatch;
+}  // namespace vek::gui
 
 namespace zelmo::cmn {
 
@@ -27,8 +28,16 @@ public:
     explicit Tower(const TowerKind& kind);
     virtual ~Tower() = default;
 
-    // Sprite and level label, the same for every kind; nothing before the tower has a tileset.
-    virtual void draw(vek::gui::DrawContext& context) const;
+    // The sprite and the level label, the same for every kind, in three parts: the sprite, the
+    // label's box, and the label's glyphs added to a batch. Each part stays inside the tower's
+    // tile (see labelInsideTile), so the map can draw every tower's sprite, then every box, then
+    // all the labels in one call, and the picture is the one drawing each tower in turn gives.
+    // Nothing is drawn before the tower has a tileset.
+    void drawSprite(vek::gui::DrawContext& context) const;
+    void drawLabelBox(vek::gui::DrawContext& context) const;
+    void addLabel(const vek::gui::DrawContext& context, vek::gui::GlyphBatch& batch) const;
+    // Whether the label and its box lie inside the tile; a label of a very high level is wider.
+    bool labelInsideTile() const;
     // Shots and their effects; every kind draws its own.
     virtual void drawEffects(vek::gui::DrawContext& context) const;
     // One step; the base only lowers the reload timer. Every kind starts its update this way.
@@ -100,12 +109,16 @@ protected:
     int m_totalSpent = 0;
 
 private:
-    void drawLevelLabel(vek::gui::DrawContext& context) const;
+    // The level label, its text rebuilt when the level has changed, centred over the tile with
+    // its bottom about 5 pixels above the tile's bottom edge.
+    const sf::Text& levelLabel() const;
 
     // Shapes kept from frame to frame, so that drawing reuses their storage. The level label is
     // rebuilt only when the level has changed since it was last drawn.
     mutable sf::Text m_label;
     mutable int m_labelLevel = 0;
+    // The label's bottom above the tile's bottom edge, in whole pixels, as last laid out.
+    mutable int m_labelLift = 0;
     mutable sf::RectangleShape m_labelBack;
     mutable sf::RectangleShape m_selectionFrame;
     mutable sf::CircleShape m_rangeCircle;
