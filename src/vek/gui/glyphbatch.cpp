@@ -12,13 +12,6 @@ namespace {
 // sf::Text widens every glyph quad by this much on each side, in the picture and in the texture.
 constexpr float kGlyphPadding = 1;
 
-// True when no point lies in both (or on the edge of both), so no pixel can be covered by both.
-bool apart(const sf::FloatRect& a, const sf::FloatRect& b)
-{
-    return a.left + a.width < b.left || b.left + b.width < a.left || a.top + a.height < b.top ||
-           b.top + b.height < a.top;
-}
-
 sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
 {
     const float left = std::min(a.left, b.left);
@@ -29,6 +22,12 @@ sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
 }
 
 }  // namespace
+
+bool apart(const sf::FloatRect& a, const sf::FloatRect& b)
+{
+    return a.left + a.width < b.left || b.left + b.width < a.left || a.top + a.height < b.top ||
+           b.top + b.height < a.top;
+}
 
 void GlyphBatch::clear()
 {
@@ -50,16 +49,14 @@ void GlyphBatch::add(const sf::Text& text)
     if (text.getFont() == nullptr || text.getString().isEmpty()) {
         return;
     }
-    // Spaces, tabs and line breaks only move the pen: in a plain text they draw nothing, and
-    // the batch lays out only texts without them.
+    // Spaces, tabs and line breaks only move the pen and carriage returns are skipped: a plain
+    // text of nothing else draws nothing.
+    const bool laidOutHere = isPlainStyle(text);
     bool blank = true;
-    bool laidOutHere = isPlainStyle(text);
     for (const sf::Uint32 c : text.getString()) {
-        const bool moves = c == U' ' || c == U'\t' || c == U'\n';
-        blank = blank && moves;
-        laidOutHere = laidOutHere && !moves && c != U'\r';
+        blank = blank && (c == U' ' || c == U'\t' || c == U'\n' || c == U'\r');
     }
-    if (blank && isPlainStyle(text)) {
+    if (blank && laidOutHere) {
         return;
     }
     if (!laidOutHere) {
@@ -80,14 +77,33 @@ void GlyphBatch::add(const sf::Text& text)
     const sf::Color color = text.getFillColor();
     const sf::Vector2f at = text.getPosition();
     const std::size_t first = m_vertices.size();
-    // The pen as sf::Text moves it: kerning before each glyph, its advance after; the baseline
-    // one character size below the top.
+    // The pen as sf::Text moves it: kerning before each character, a glyph's advance after it,
+    // a space's advance for a space and four for a tab, a line break back to the left a line
+    // lower; the first baseline one character size below the top.
+    const float whitespace = font.getGlyph(U' ', size, false).advance;
+    const float lineSpacing = font.getLineSpacing(size);
     float x = 0;
-    const auto y = static_cast<float>(size);
+    auto y = static_cast<float>(size);
     sf::Uint32 previous = 0;
     for (const sf::Uint32 c : text.getString()) {
+        if (c == U'\r') {
+            continue;
+        }
         x += font.getKerning(previous, c, size);
         previous = c;
+        if (c == U' ') {
+            x += whitespace;
+            continue;
+        }
+        if (c == U'\t') {
+            x += 4 * whitespace;
+            continue;
+        }
+        if (c == U'\n') {
+            y += lineSpacing;
+            x = 0;
+            continue;
+        }
         const sf::Glyph& glyph = font.getGlyph(c, size, false);
         const float left = x + (glyph.bounds.left - kGlyphPadding);
         const float right = x + (glyph.bounds.left + glyph.bounds.width + kGlyphPadding);

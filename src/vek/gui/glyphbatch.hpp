@@ -21,11 +21,10 @@ class GlyphBatch
 {
 public:
     void clear();
-    // Adds the text as drawn with the default render states. A plain text of spaces, tabs and
-    // line breaks alone draws nothing and adds nothing. A text that sf::Text lays out in a way
-    // not repeated here (whitespace or carriage returns among its letters, a style, an outline,
-    // spacing factors, an origin, rotation or scale) is kept as a copy and drawn by itself, in its
-    // turn.
+    // Adds the text as drawn with the default render states. A plain text of spaces, tabs, line
+    // breaks and carriage returns alone draws nothing and adds nothing. A text that sf::Text lays
+    // out in a way not repeated here (a style, an outline, spacing factors, an origin, rotation
+    // or scale) is kept as a copy and drawn by itself, in its turn.
     void add(const sf::Text& text);
     void draw(sf::RenderTarget& target) const;
 
@@ -58,5 +57,9 @@ private:
     std::vector<sf::Text> m_texts;
     std::size_t m_textCount = 0;
 };
+
+// True when no point lies in both rectangles (or on the edge of both), so no pixel can be
+// covered by both.
+bool apart(const sf::FloatRect& a, const sf::FloatRect& b);
 
 }  // namespace vek::gui

@@ -117,7 +117,13 @@ TEST(GlyphBatch, DrawsWhatTheTextsDrawPixelForPixel)
           {L"Wersja", 14, gold, {20, 52}},
           {L"Zelmo", 18, sf::Color::White, {4, 80}}},
          4},
-        {"text kept as it is: spaces inside", {{L"lvl 12", 10, sf::Color::White, {20.5f, 80.25f}}}, 1},
+        {"spaces inside", {{L"lvl 12", 10, sf::Color::White, {20.5f, 80.25f}}}, 1},
+        {"spaced texts of one size share one draw",
+         {{L"Rozpocznij nową grę", 14, gold, {4, 4}}, {L"lvl 3", 14, sf::Color::White, {4, 40}}},
+         1},
+        {"tabs, a line break and a carriage return",
+         {{L"Cena:\t52\nPoziom: 3\r\n  Wo", 14, sf::Color::White, {6, 6}}},
+         1},
         {"blanks between words draw nothing and keep one draw",
          {{L"Cel", 14, gold, {4, 4}},
           {L" ", 14, gold, {40, 4}},
@@ -183,10 +189,10 @@ TEST(GlyphBatch, ClearEmptiesItAndTextsWithoutGlyphsAddNothing)
     GlyphBatch batch;
     batch.add(sf::Text(L"", testFont(), 14));
     batch.add(sf::Text());
-    batch.add(sf::Text(L" \t\n", testFont(), 14));
+    batch.add(sf::Text(L" \t\n\r", testFont(), 14));
     EXPECT_TRUE(batch.empty());
     batch.add(sf::Text(L"Zelmo", testFont(), 14));
-    batch.add(sf::Text(L"a b", testFont(), 14));
+    batch.add(sf::Text(L"a b", testFont(), 18));
     EXPECT_EQ(batch.runs(), 2u);
     batch.clear();
     EXPECT_TRUE(batch.empty());
