@@ -3,10 +3,14 @@
 #include "vek/gui/glyphbatch.hpp"
 
 #include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Shape.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/VertexArray.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace vek::gui {
 
@@ -28,6 +32,27 @@ sf::FloatRect boundingBox(const std::array<sf::Vector2f, 4>& corners)
         bottom = std::max(bottom, c.y);
     }
     return sf::FloatRect(left, top, right - left, bottom - top);
+}
+
+// How far past its bounds a draw can light pixels: a line's width, or a glyph quad's padding.
+constexpr float kDrawMargin = 1;
+
+// The bounds of the drawables whose extent is known, in their own coordinates.
+std::optional<sf::FloatRect> boundsOf(const sf::Drawable& drawable)
+{
+    if (const auto* shape = dynamic_cast<const sf::Shape*>(&drawable)) {
+        return shape->getGlobalBounds();
+    }
+    if (const auto* sprite = dynamic_cast<const sf::Sprite*>(&drawable)) {
+        return sprite->getGlobalBounds();
+    }
+    if (const auto* text = dynamic_cast<const sf::Text*>(&drawable)) {
+        return text->getGlobalBounds();
+    }
+    if (const auto* vertices = dynamic_cast<const sf::VertexArray*>(&drawable)) {
+        return vertices->getBounds();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -63,6 +88,13 @@ void DrawContext::draw(const sf::Drawable& drawable, const sf::RenderStates& sta
 {
     sf::RenderStates replaced(states);
     replaced.transform = getSfTransform();
+    if (!m_waitingAreas.empty()) {
+        if (const std::optional<sf::FloatRect> bounds = boundsOf(drawable)) {
+            makeRoomFor(replaced.transform.transformRect(*bounds));
+        } else {
+            flushTexts();
+        }
+    }
     m_target->draw(drawable, replaced);
 }
 
@@ -74,7 +106,50 @@ void DrawContext::draw(const sf::Vertex* vertices, std::size_t count, sf::Primit
     }
     sf::RenderStates replaced(states);
     replaced.transform = getSfTransform();
+    if (!m_waitingAreas.empty()) {
+        float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+        for (std::size_t i = 1; i < count; ++i) {
+            left = std::min(left, vertices[i].position.x);
+            right = std::max(right, vertices[i].position.x);
+            top = std::min(top, vertices[i].position.y);
+            bottom = std::max(bottom, vertices[i].position.y);
+        }
+        makeRoomFor(replaced.transform.transformRect(sf::FloatRect(left, top, right - left, bottom - top)));
+    }
     m_target->draw(vertices, count, type, replaced);
+}
+
+void DrawContext::openTextLayer()
+{
+    m_layerOpen = true;
+}
+
+void DrawContext::closeTextLayer()
+{
+    flushTexts();
+    m_layerOpen = false;
+}
+
+void DrawContext::flushTexts()
+{
+    if (!m_waiting.empty()) {
+        m_waiting.draw(*m_target);
+    }
+    m_waiting.clear();
+    m_waitingAreas.clear();
+}
+
+void DrawContext::makeRoomFor(const sf::FloatRect& area)
+{
+    // Lines and the edges of shapes can light the pixels on either side of their bounds.
+    const sf::FloatRect reach(area.left - kDrawMargin, area.top - kDrawMargin, area.width + 2 * kDrawMargin,
+                              area.height + 2 * kDrawMargin);
+    for (const sf::FloatRect& waiting : m_waitingAreas) {
+        if (!apart(reach, waiting)) {
+            flushTexts();
+            return;
+        }
+    }
 }
 
 void DrawContext::snapText(sf::Text& text) const
@@ -93,7 +168,16 @@ void DrawContext::drawText(const sf::Text& text)
 {
     m_textCopy = text;
     snapText(m_textCopy);
-    m_target->draw(m_textCopy, sf::RenderStates::Default);
+    if (!m_layerOpen) {
+        m_target->draw(m_textCopy, sf::RenderStates::Default);
+        return;
+    }
+    // Drawn with the default states, the text's global bounds are target coordinates; its glyph
+    // quads reach a padding pixel beyond them.
+    const sf::FloatRect bounds = m_textCopy.getGlobalBounds();
+    m_waiting.add(m_textCopy);
+    m_waitingAreas.emplace_back(bounds.left - kDrawMargin, bounds.top - kDrawMargin,
+                                bounds.width + 2 * kDrawMargin, bounds.height + 2 * kDrawMargin);
 }
 
 void DrawContext::addText(const sf::Text& text, GlyphBatch& batch) const
@@ -105,6 +189,7 @@ void DrawContext::addText(const sf::Text& text, GlyphBatch& batch) const
 
 void DrawContext::drawBatch(const GlyphBatch& batch)
 {
+    flushTexts();
     batch.draw(*m_target);
 }
 

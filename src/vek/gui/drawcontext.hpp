@@ -2,6 +2,7 @@
 
 #include "vek/core/matrix4.hpp"
 #include "vek/core/transformable3.hpp"
+#include "vek/gui/glyphbatch.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Rect.hpp>
@@ -13,10 +14,9 @@
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <cstddef>
+#include <vector>
 
 namespace vek::gui {
-
-class GlyphBatch;
 
 // The one object everything draws through: a render target plus the transform from GUI
 // coordinates to the target's coordinates. Geometry is drawn through the transform; text is
@@ -49,6 +49,19 @@ public:
     void addText(const sf::Text& text, GlyphBatch& batch) const;
     // Draws what the batch holds with the default render states.
     void drawBatch(const GlyphBatch& batch);
+
+    // A text layer: from openTextLayer to closeTextLayer, drawText adds the text to one batch
+    // instead of drawing it, and the batch is drawn, in as few calls as its glyph textures
+    // allow, when something drawn later would touch one of the texts that wait, at flushTexts
+    // and at closeTextLayer. Switching between glyph textures and other drawing is what costs a
+    // renderer most, and a frame's captions seldom lie under what is drawn after them. While the
+    // layer is open, everything drawn on the target must go through the context; the picture is
+    // then the one drawing each text at once gives.
+    void openTextLayer();
+    void closeTextLayer();
+    // Draws the texts that wait: before the target's state is changed outside the context (a
+    // scissor rectangle) or its pixels are read.
+    void flushTexts();
     // Width and height of the drawn text in GUI units (one line spacing high).
     sf::FloatRect measureText(const sf::Text& text) const;
 
@@ -72,6 +85,9 @@ public:
     void applyPendingScale();
 
 private:
+    // Draws the texts that wait first when the area, in target coordinates, comes near one.
+    void makeRoomFor(const sf::FloatRect& area);
+
     sf::RenderTarget* m_target;
     sf::RenderWindow* m_window;
     vek::core::Transformable3 m_transform;
@@ -79,6 +95,11 @@ private:
     // The copy that drawText and measureText snap; assigning into it reuses its buffers, so
     // copying a text costs no allocation once the copy has held one as long.
     mutable sf::Text m_textCopy;
+    bool m_layerOpen = false;
+    // The texts of the open layer that wait, and where each lies on the target with the margin
+    // its glyph quads reach beyond its bounds.
+    GlyphBatch m_waiting;
+    std::vector<sf::FloatRect> m_waitingAreas;
 };
 
 // Nearest integer, halves away from zero.

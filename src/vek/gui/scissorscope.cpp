@@ -5,7 +5,9 @@
 namespace vek::gui {
 
 ScissorScope::ScissorScope(DrawContext& context, float x, float y, float width, float height)
+    : m_context(context)
 {
+    context.flushTexts();
     // The GL calls go to the current context, which must be the target's.
     context.getTarget().setActive(true);
     glEnable(GL_SCISSOR_TEST);
@@ -20,6 +22,7 @@ ScissorScope::ScissorScope(DrawContext& context, float x, float y, float width, 
 
 ScissorScope::~ScissorScope()
 {
+    m_context.flushTexts();
     glDisable(GL_SCISSOR_TEST);
 }
 

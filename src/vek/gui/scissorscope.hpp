@@ -5,7 +5,8 @@
 namespace vek::gui {
 
 // Clips drawing to a GUI rectangle for the life of the scope. Scopes do not nest: the end of
-// any scope switches clipping off entirely.
+// any scope switches clipping off entirely. Texts waiting in the context's text layer are drawn
+// as the scope begins and as it ends, so that each is clipped as it was when it was drawn.
 class ScissorScope
 {
 public:
@@ -14,6 +15,9 @@ public:
 
     ScissorScope(const ScissorScope&) = delete;
     ScissorScope& operator=(const ScissorScope&) = delete;
+
+private:
+    DrawContext& m_context;
 };
 
 }  // namespace vek::gui

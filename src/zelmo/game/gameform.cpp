@@ -245,6 +245,8 @@ void GameForm::draw(vek::gui::DrawContext& context)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
     const bool hasMap = static_cast<bool>(m_game.map());
+    // The frame's texts are drawn together where nothing drawn after them comes near them.
+    context.openTextLayer();
 
     // Selection first, so that a click on the map changes the sidebar in this same frame.
     if (hasMap) {
@@ -272,4 +274,5 @@ void GameForm::draw(vek::gui::DrawContext& context)
     }
     TForm::draw(context);
     m_controlStrip.draw(context);
+    context.closeTextLayer();
 }
