@@ -4,10 +4,11 @@
 //
 // Each top-level draw (a drawable handed to the target by our code, not the draws SFML makes
 // inside it) is put in one class: the map (a textured vertex array of more than one quad),
-// sprites (textured single quads), texts, and shapes (shapes, lines and every other untextured
-// geometry). Primitive draws are the calls that reach OpenGL, counted per class, with the window
-// pixels their triangles cover (lines count their length) for sprites and shapes, so that the
-// floor's sprites and shapes fill as much as the game's.
+// sprites (textured single quads), texts (sf::Text, and the runs of a glyph batch: textured
+// triangle lists), and shapes (shapes, lines and every other untextured geometry). Primitive
+// draws are the calls that reach OpenGL, counted per class, with the window pixels their
+// triangles cover (lines count their length) for sprites and shapes, so that the floor's sprites
+// and shapes fill as much as the game's.
 #pragma once
 
 #include <SFML/Graphics/Drawable.hpp>
@@ -153,9 +154,17 @@ void RenderTarget::draw(const Vertex* vertices, std::size_t count, PrimitiveType
         std::abort();
     }
     if (drawcount::g_enabled) {
-        // A primitive drawn directly by our code counts as a shape, or a sprite when textured.
+        // A primitive drawn directly by our code counts as a shape, or a sprite when textured;
+        // a textured triangle list is a glyph batch's run: a text of a glyph per six vertices.
         if (drawcount::g_depth == 0) {
-            drawcount::g_current = states.texture != nullptr ? drawcount::kSprite : drawcount::kShape;
+            if (states.texture == nullptr) {
+                drawcount::g_current = drawcount::kShape;
+            } else if (type == sf::Triangles) {
+                drawcount::g_current = drawcount::kText;
+                drawcount::g_counts.glyphs += static_cast<long>(count / 6);
+            } else {
+                drawcount::g_current = drawcount::kSprite;
+            }
             ++drawcount::g_counts.top[drawcount::g_current];
         }
         ++drawcount::g_counts.primitives[drawcount::g_current];
