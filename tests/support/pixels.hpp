@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -50,6 +51,16 @@ sf::IntRect boundsWhere(const sf::Image& image, ColorTest passes)
         return sf::IntRect(0, 0, 0, 0);
     }
     return sf::IntRect(left, top, right - left + 1, bottom - top + 1);
+}
+
+// The two pictures are the same size and the same byte for byte.
+inline bool samePixels(const sf::Image& a, const sf::Image& b)
+{
+    if (a.getSize() != b.getSize()) {
+        return false;
+    }
+    const std::size_t bytes = std::size_t{4} * a.getSize().x * a.getSize().y;
+    return std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
 // Where everything drawn over a plain background lies.

@@ -24,6 +24,7 @@ using vek::core::kPi;
 using zelmo::cmn::Enemy;
 using zelmo::test::addEnemyAt;
 using zelmo::test::kStep;
+using zelmo::test::samePixels;
 using zelmo::test::snapshot;
 using zelmo::test::startGame;
 using zelmo::test::tileColor;
@@ -63,18 +64,6 @@ void drawInTurn(const zelmo::cmn::Tower& tower, vek::gui::DrawContext& context)
     vek::gui::GlyphBatch label;
     tower.addLabel(context, label);
     context.drawBatch(label);
-}
-
-// Pixels where the two pictures differ.
-int differingPixels(const sf::Image& a, const sf::Image& b)
-{
-    int count = 0;
-    for (unsigned y = 0; y < a.getSize().y; ++y) {
-        for (unsigned x = 0; x < a.getSize().x; ++x) {
-            count += a.getPixel(x, y) == b.getPixel(x, y) ? 0 : 1;
-        }
-    }
-    return count;
 }
 
 }  // namespace
@@ -212,7 +201,7 @@ TEST_F(Drawing, TowersSideBySideLookAsDrawnInTurn)
         for (const auto& tower : towers) {
             drawInTurn(*tower, context);
         }
-        EXPECT_EQ(differingPixels(byMap, snapshot(m_target)), 0);
+        EXPECT_TRUE(samePixels(byMap, snapshot(m_target)));
     }
     vek::gui::GuiDefaults::font() = previous;
 }

@@ -15,6 +15,7 @@
 using vek::gui::DrawContext;
 using vek::gui::ScissorScope;
 using zelmo::test::inkBounds;
+using zelmo::test::samePixels;
 using zelmo::test::snapshot;
 using zelmo::test::testFont;
 
@@ -58,15 +59,6 @@ protected:
     sf::RenderTexture m_target;
 };
 
-bool sameImages(const sf::Image& a, const sf::Image& b)
-{
-    if (a.getSize() != b.getSize()) {
-        return false;
-    }
-    const std::size_t bytes = 4u * a.getSize().x * a.getSize().y;
-    return std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
-}
-
 }  // namespace
 
 TEST(RoundToInt, HalvesGoAwayFromZero)
@@ -106,8 +98,8 @@ TEST_F(DrawContextTest, DrawTextDrawsTheSnappedCopyAndLeavesTheTextAlone)
 
     const sf::Image drawn = snapshot(m_target);
     ASSERT_GT(inkBounds(drawn, kBackground).width, 0);
-    EXPECT_TRUE(sameImages(drawn, directly(makeText(10, 21))));
-    EXPECT_FALSE(sameImages(drawn, directly(makeText(10, 20)))) << "the comparison must tell rows apart";
+    EXPECT_TRUE(samePixels(drawn, directly(makeText(10, 21))));
+    EXPECT_FALSE(samePixels(drawn, directly(makeText(10, 20)))) << "the comparison must tell rows apart";
 }
 
 // The context copies every text into one copy it keeps; what an earlier, longer or larger text
@@ -130,7 +122,7 @@ TEST_F(DrawContextTest, EachTextIsDrawnAndMeasuredAsIfItWereTheFirst)
     m_target.clear(kBackground);
     EXPECT_EQ(reused.measureText(small), expectedSize);
     reused.drawText(small);
-    EXPECT_TRUE(sameImages(snapshot(m_target), directly(makeText(10, 21, 11))));
+    EXPECT_TRUE(samePixels(snapshot(m_target), directly(makeText(10, 21, 11))));
 }
 
 TEST_F(DrawContextTest, VerticesAreDrawnAsTheVertexArrayWouldBe)
@@ -147,7 +139,7 @@ TEST_F(DrawContextTest, VerticesAreDrawnAsTheVertexArrayWouldBe)
     m_target.clear(kBackground);
     context.draw(&quad[0], quad.getVertexCount(), sf::Quads, sf::RenderStates(sf::BlendAlpha));
     EXPECT_EQ(inkBounds(asArray, kBackground), sf::IntRect(10, 10, 40, 20));
-    EXPECT_TRUE(sameImages(snapshot(m_target), asArray));
+    EXPECT_TRUE(samePixels(snapshot(m_target), asArray));
 }
 
 TEST_F(DrawContextTest, ScaleTwoDoublesTextSizeAndPosition)
@@ -160,7 +152,7 @@ TEST_F(DrawContextTest, ScaleTwoDoublesTextSizeAndPosition)
     EXPECT_EQ(text.getPosition(), sf::Vector2f(21, 40));
 
     context.drawText(makeText(10.3f, 20.2f));
-    EXPECT_TRUE(sameImages(snapshot(m_target), directly(makeText(21, 40, 28))));
+    EXPECT_TRUE(samePixels(snapshot(m_target), directly(makeText(21, 40, 28))));
 }
 
 TEST_F(DrawContextTest, ShapesAreScaledAsGeometry)

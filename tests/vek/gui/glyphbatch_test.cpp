@@ -9,6 +9,7 @@
 #include <vector>
 
 using vek::gui::GlyphBatch;
+using zelmo::test::samePixels;
 using zelmo::test::snapshot;
 using zelmo::test::testFont;
 
@@ -69,15 +70,6 @@ Pictures draw(const std::vector<Piece>& pieces, void (*touch)(sf::Text&) = nullp
     pictures.batch = snapshot(target);
     pictures.runs = batch.runs();
     return pictures;
-}
-
-bool samePixels(const sf::Image& a, const sf::Image& b)
-{
-    if (a.getSize() != b.getSize()) {
-        return false;
-    }
-    const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
-    return std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 using vek::gui::OutlinedBox;
+using zelmo::test::samePixels;
 
 namespace {
 
@@ -59,13 +60,6 @@ Pictures draw(const Box& b, float scale)
     context.draw(box);
     pictures.box = zelmo::test::snapshot(target);
     return pictures;
-}
-
-bool samePixels(const sf::Image& a, const sf::Image& b)
-{
-    const std::size_t bytes = static_cast<std::size_t>(a.getSize().x) * a.getSize().y * 4;
-    return a.getSize() == b.getSize() &&
-           std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 using vek::gui::DrawContext;
 using zelmo::test::inkBounds;
+using zelmo::test::samePixels;
 using zelmo::test::snapshot;
 using zelmo::test::testFont;
 
@@ -107,13 +108,6 @@ void drawScene(DrawContext& context, const std::vector<Step>& steps, Order order
     if (order == Order::Layer) {
         context.closeTextLayer();
     }
-}
-
-bool sameImages(const sf::Image& a, const sf::Image& b)
-{
-    const std::size_t bytes = 4u * a.getSize().x * a.getSize().y;
-    return a.getSize() == b.getSize() &&
-           std::equal(a.getPixelsPtr(), a.getPixelsPtr() + bytes, b.getPixelsPtr());
 }
 
 const sf::Texture& patchTexture()
@@ -238,8 +232,8 @@ TEST(TextLayer, GivesThePictureOfDrawingEachTextAtOnce)
             drawScene(context, c.steps, order);
             pictures[static_cast<int>(order)] = snapshot(target);
         }
-        EXPECT_TRUE(sameImages(pictures[0], pictures[1]));
-        EXPECT_EQ(sameImages(pictures[0], pictures[2]), !c.covered) << "the case does not show the order";
+        EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
+        EXPECT_EQ(samePixels(pictures[0], pictures[2]), !c.covered) << "the case does not show the order";
     }
 }
 
@@ -285,5 +279,5 @@ TEST(TextLayer, AScissorScopeClipsOnlyTheTextsDrawnInIt)
         }
         pictures[layer ? 1 : 0] = snapshot(window);
     }
-    EXPECT_TRUE(sameImages(pictures[0], pictures[1]));
+    EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
 }
