@@ -10,6 +10,7 @@
 #include <io.h>
 #include <process.h>
 #include <sys/stat.h>
+#include <winerror.h>
 #else
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,7 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
     argv.push_back(nullptr);
     Outcome result;
     std::string problem;  // reported once the test's own streams are back
+    int wineStartRetries = 0;
     const int out = _open(outPath.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     const int err = _open(errPath.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
     char* previousDir = _getcwd(nullptr, 0);
@@ -67,11 +69,30 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
         _chdir(workDir.c_str()) == 0) {
         // -1 with errno set: the child was never started. Any other negative value is the
         // child's own exit code, such as an exception's NTSTATUS when it crashed.
-        errno = 0;
-        _doserrno = 0;
-        const intptr_t status = _spawnv(_P_WAIT, program.c_str(), argv.data());
-        const int spawnErrno = errno;
-        const unsigned long spawnDosErrno = _doserrno;
+        //
+        // Under Wine, a new process that ends before it has finished starting (before any of
+        // its own code runs) makes CreateProcess fail with ERROR_INTERNAL_ERROR: Wine's
+        // NtCreateUserProcess turns a start that did not succeed, with no exit code, into
+        // STATUS_INTERNAL_ERROR, and the C runtime reports it as errno EINVAL. It happens now
+        // and then on a loaded machine. That failure alone, and nothing the child did, is
+        // retried, at most kWineStartAttempts starts in all, and the retries are printed.
+        constexpr int kWineStartAttempts = 3;
+        intptr_t status = -1;
+        int spawnErrno = 0;
+        unsigned long spawnDosErrno = 0;
+        for (int attempt = 1; attempt <= kWineStartAttempts; ++attempt) {
+            errno = 0;
+            _doserrno = 0;
+            status = _spawnv(_P_WAIT, program.c_str(), argv.data());
+            spawnErrno = errno;
+            spawnDosErrno = _doserrno;
+            const bool wineStartFailed =
+                status == -1 && spawnErrno == EINVAL && spawnDosErrno == ERROR_INTERNAL_ERROR;
+            if (!wineStartFailed || attempt == kWineStartAttempts) {
+                break;
+            }
+            ++wineStartRetries;
+        }
         result.status = status < 0 ? -1 : static_cast<int>(status);
         if (status == -1 && spawnErrno != 0) {
             problem = "cannot start " + program + ": errno " + std::to_string(spawnErrno) + " (" +
@@ -98,6 +119,11 @@ inline Outcome runTool(const std::string& program, std::vector<std::string> args
     }
     if (err >= 0) {
         _close(err);
+    }
+    if (wineStartRetries > 0) {
+        std::printf("runTool: %s did not finish starting under Wine (ERROR_INTERNAL_ERROR); started "
+                    "again %d time(s)\n",
+                    program.c_str(), wineStartRetries);
     }
     if (!problem.empty()) {
         ADD_FAILURE() << problem;
