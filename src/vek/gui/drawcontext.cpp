@@ -37,6 +37,12 @@ sf::FloatRect boundingBox(const std::array<sf::Vector2f, 4>& corners)
 // How far past its bounds a draw can light pixels: a line's width, or a glyph quad's padding.
 constexpr float kDrawMargin = 1;
 
+// The rectangle grown by the margin on every side.
+sf::FloatRect widened(const sf::FloatRect& r, float margin)
+{
+    return sf::FloatRect(r.left - margin, r.top - margin, r.width + 2 * margin, r.height + 2 * margin);
+}
+
 // The bounds of the drawables whose extent is known, in their own coordinates.
 std::optional<sf::FloatRect> boundsOf(const sf::Drawable& drawable)
 {
@@ -142,8 +148,7 @@ void DrawContext::flushTexts()
 void DrawContext::makeRoomFor(const sf::FloatRect& area)
 {
     // Lines and the edges of shapes can light the pixels on either side of their bounds.
-    const sf::FloatRect reach(area.left - kDrawMargin, area.top - kDrawMargin, area.width + 2 * kDrawMargin,
-                              area.height + 2 * kDrawMargin);
+    const sf::FloatRect reach = widened(area, kDrawMargin);
     for (const sf::FloatRect& waiting : m_waitingAreas) {
         if (!apart(reach, waiting)) {
             flushTexts();
@@ -174,10 +179,8 @@ void DrawContext::drawText(const sf::Text& text)
     }
     // Drawn with the default states, the text's global bounds are target coordinates; its glyph
     // quads reach a padding pixel beyond them.
-    const sf::FloatRect bounds = m_textCopy.getGlobalBounds();
     m_waiting.add(m_textCopy);
-    m_waitingAreas.emplace_back(bounds.left - kDrawMargin, bounds.top - kDrawMargin,
-                                bounds.width + 2 * kDrawMargin, bounds.height + 2 * kDrawMargin);
+    m_waitingAreas.push_back(widened(m_textCopy.getGlobalBounds(), kDrawMargin));
 }
 
 void DrawContext::addText(const sf::Text& text, GlyphBatch& batch) const

@@ -21,6 +21,10 @@ namespace {
 constexpr float kHalfTile = kTileSize / 2.0f;
 // The selection frame runs one pixel inside the tile's edge.
 constexpr float kFrameSide = kTileSize - 2.0f;
+// The level label's box reaches this far beyond the text on the left and right, and its outline
+// this much further.
+constexpr float kLabelPad = 2.0f;
+constexpr float kLabelOutline = 1.0f;
 
 }  // namespace
 
@@ -90,10 +94,10 @@ void Tower::drawLabelBox(vek::gui::DrawContext& context) const
     const sf::FloatRect bounds = label.getLocalBounds();
     const sf::Vector2f at = label.getPosition();
     sf::RectangleShape& back = m_labelBack;
-    vek::gui::syncSize(back, {bounds.width + 4.0f, static_cast<float>(m_labelLift - 2)});
-    back.setPosition(at.x - 2.0f, at.y);
+    vek::gui::syncSize(back, {bounds.width + 2 * kLabelPad, static_cast<float>(m_labelLift - 2)});
+    back.setPosition(at.x - kLabelPad, at.y);
     vek::gui::syncFillColor(back, sf::Color(0, 0, 0, 128));
-    vek::gui::syncOutline(back, 1.0f, sf::Color(255, 255, 255, 64));
+    vek::gui::syncOutline(back, kLabelOutline, sf::Color(255, 255, 255, 64));
     context.draw(back);
 }
 
@@ -101,10 +105,9 @@ bool Tower::labelInsideTile() const
 {
     const sf::Text& label = levelLabel();
     const float width = label.getLocalBounds().width;
-    // The box reaches 2 pixels beyond the text on either side, and its outline 1 more.
-    const float left = label.getPosition().x - 3.0f;
-    const float right = label.getPosition().x + width + 3.0f;
-    const float top = label.getPosition().y - 1.0f;
+    const float left = label.getPosition().x - (kLabelPad + kLabelOutline);
+    const float right = label.getPosition().x + width + (kLabelPad + kLabelOutline);
+    const float top = label.getPosition().y - kLabelOutline;
     return left >= m_x - kHalfTile && right <= m_x + kHalfTile && top >= m_y - kHalfTile;
 }
 
