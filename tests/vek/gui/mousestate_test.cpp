@@ -362,6 +362,9 @@ TEST(Cursor, ScreenPixelsConvertToTheWindowsClientArea)
     EXPECT_EQ(system.screenPosition(), screen);
     expectNear(system.guiPosition(), sf::Vector2f(60, 80));
     sf::Mouse::setPosition({100, 20}, window);
+    // The sample asks the X server on a connection of its own: a round trip on SFML's connection
+    // first makes sure the server has moved the pointer before it is asked.
+    (void)sf::Mouse::getPosition();
     system.update();
     EXPECT_EQ(system.screenDelta(), sf::Vector2i(70, -20));
     expectNear(system.guiPosition(), sf::Vector2f(200, 40));
