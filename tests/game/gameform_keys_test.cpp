@@ -8,13 +8,8 @@
 #include <functional>
 #include <string>
 
+using zelmo::test::kBesideRoute;
 using zelmo::test::ScreenTest;
-
-namespace {
-
-const sf::Vector2i kBesideRoute(3, 1);
-
-}  // namespace
 
 class KeysScreen : public ScreenTest
 {

@@ -14,14 +14,13 @@
 #include <thread>
 #include <vector>
 
+using zelmo::test::kBesideRoute;
 using zelmo::test::ScreenTest;
 using zelmo::test::TempDir;
 
 namespace {
 
-// A tile of the game's map beside the route's first stretch, where a tower can stand, and one
-// farther along it.
-const sf::Vector2i kBesideRoute(3, 1);
+// A tile farther along the route's first stretch than kBesideRoute.
 const sf::Vector2i kAlsoBesideRoute(4, 1);
 
 struct EnemyPlace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+using zelmo::test::kBesideRoute;
 using zelmo::test::plainText;
 using zelmo::test::ScreenTest;
 
@@ -26,8 +27,6 @@ void expectLayout(const SidePanel& panel, const std::vector<Placement>& expected
     }
 }
 
-// A tile of the game's map beside the route's first stretch, where a tower can stand.
-const sf::Vector2i kBesideRoute(3, 1);
 // A tile more than a basic laser's range away from the route: that tower never fires.
 const sf::Vector2i kAwayFromRoute(0, 12);
 

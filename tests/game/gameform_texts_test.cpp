@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+using zelmo::test::kBesideRoute;
 using zelmo::test::merged;
 using zelmo::test::ScreenTest;
 using zelmo::test::TextRun;
@@ -16,8 +17,6 @@ namespace {
 const sf::Color kGold(221, 170, 0, 255);
 const sf::Color kGreen(0, 204, 0, 255);
 const sf::Color kWhite(255, 255, 255, 255);
-
-const sf::Vector2i kBesideRoute(3, 1);
 
 }  // namespace
 

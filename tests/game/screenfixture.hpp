@@ -24,6 +24,9 @@
 
 namespace zelmo::test {
 
+// A tile of the game's map beside the route's first stretch, where a tower can stand.
+inline const sf::Vector2i kBesideRoute(3, 1);
+
 // The built data package: the game's map, pictures and font.
 inline std::string builtPackage()
 {

@@ -13,6 +13,17 @@
 
 namespace zelmo::test {
 
+// The bytes as text, and text as bytes.
+inline std::string text(const std::vector<char>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+inline std::vector<char> bytesOf(const std::string& text)
+{
+    return std::vector<char>(text.begin(), text.end());
+}
+
 inline void writeFile(const std::string& path, const std::string& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

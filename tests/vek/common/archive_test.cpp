@@ -19,11 +19,6 @@ using namespace zelmo::test;
 
 namespace {
 
-std::string text(const std::vector<char>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
 class ArchiveRead : public ::testing::Test
 {
 protected:

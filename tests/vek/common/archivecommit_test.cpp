@@ -36,16 +36,6 @@ std::string tempName(int n)
     return "VEKArchive_tmp_" + std::to_string(tempNumber(kNow, n)) + ".dat";
 }
 
-std::string text(const std::vector<char>& bytes)
-{
-    return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<char> bytesOf(const std::string& s)
-{
-    return std::vector<char>(s.begin(), s.end());
-}
-
 // Watches the rename that puts a new archive in place, and can make it fail.
 class WatchedArchive : public Archive
 {

@@ -26,7 +26,7 @@ using zelmo::test::TempDir;
 namespace {
 
 // Records the order in which members reach it; each test member's bytes are its own name.
-struct Probe
+struct LoadProbe
 {
     static std::vector<std::string>& loaded()
     {
@@ -81,11 +81,11 @@ protected:
         LogCapture log;
         {
             Manager::Ptr manager(vek::core::acquire);
-            manager->registerExtension<Probe>("png", {});
+            manager->registerExtension<LoadProbe>("png", {});
             if (setup) {
                 setup(*manager);
             }
-            Probe::loaded().clear();
+            LoadProbe::loaded().clear();
             manager->loadPackage(path);
             if (check) {
                 check(*manager);
@@ -188,7 +188,7 @@ TEST_F(Package, MembersLoadInDependencyOrder)
                                  "[WARNING, ResManager] Member \"x.png\" of \"p.dat\": no such member.",
                              }))
         << "a described name that is no member is reported, with the reason, when its turn comes";
-    EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"b.png", "c.png", "a.png", "d.png"}));
+    EXPECT_EQ(LoadProbe::loaded(), (std::vector<std::string>{"b.png", "c.png", "a.png", "d.png"}));
 }
 
 TEST_F(Package, UnresolvableDependenciesKeepDirectoryOrderSilently)
@@ -201,7 +201,7 @@ TEST_F(Package, UnresolvableDependenciesKeepDirectoryOrderSilently)
                                {"meta.xml", meta(std::string("<res file=\"a.png\" deps=\"") + deps +
                                                  "\"/><res file=\"b.png\" deps=\"a.png\"/>")}});
         EXPECT_EQ(load("p.dat"), std::vector<std::string>{});
-        EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"c.png", "a.png", "b.png"}));
+        EXPECT_EQ(LoadProbe::loaded(), (std::vector<std::string>{"c.png", "a.png", "b.png"}));
     }
 }
 
@@ -265,8 +265,8 @@ TEST_F(Package, TextureOptionsComeFromTheLastResElement)
 TEST_F(Package, OnlyTheTopLevelMetaIsMetadata)
 {
     writePackage("p.dat", {named("sub/meta.xml"), {"meta.xml", meta("")}, named("b.png")});
-    load("p.dat", [](ResManager& res) { res.registerExtension<Probe>("XML", {}); });
-    EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"sub/meta.xml", "b.png"}));
+    load("p.dat", [](ResManager& res) { res.registerExtension<LoadProbe>("XML", {}); });
+    EXPECT_EQ(LoadProbe::loaded(), (std::vector<std::string>{"sub/meta.xml", "b.png"}));
 }
 
 TEST_F(Package, MetadataWithoutItsElementsIsIgnored)
@@ -276,7 +276,7 @@ TEST_F(Package, MetadataWithoutItsElementsIsIgnored)
                            {"meta.xml", "<Other><PackageMeta><res file=\"b.png\" deps=\"a.png\"/>"
                                         "<extern package=\"gone.dat\"/></PackageMeta></Other>"}});
     EXPECT_EQ(load("p.dat"), std::vector<std::string>{});
-    EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"b.png", "a.png"}));
+    EXPECT_EQ(LoadProbe::loaded(), (std::vector<std::string>{"b.png", "a.png"}));
 }
 
 TEST_F(Package, BrokenMetadataFailsThePackage)
@@ -293,7 +293,7 @@ TEST_F(Package, BrokenMetadataFailsThePackage)
                                      "[ERROR, ResManager] Invalid package meta",
                                      "[ERROR, ResManager] Failed to load package \"p.dat\".",
                                  }));
-        EXPECT_TRUE(Probe::loaded().empty());
+        EXPECT_TRUE(LoadProbe::loaded().empty());
     }
 }
 
@@ -333,7 +333,7 @@ TEST_F(Package, DamagedMembersAreSkippedWithAWarning)
                   "[WARNING, ResManager] Archive::get(\"a.png\", ..) failed!",
                   "[WARNING, ResManager] Member \"a.png\" of \"p.dat\": CRC mismatch.",
               }));
-    EXPECT_EQ(Probe::loaded(), std::vector<std::string>{"b.png"});
+    EXPECT_EQ(LoadProbe::loaded(), std::vector<std::string>{"b.png"});
 }
 
 // A package is only read: where none can be had, nothing is created, not even where a link
@@ -385,7 +385,7 @@ TEST_F(Package, LoadingLeavesThePackagesUntouched)
     const std::string baseBefore = zelmo::test::readFile(m_dir / "base.dat");
     const auto stamp = std::filesystem::last_write_time(m_dir / "p.dat");
     load("p.dat");
-    EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"b.png", "a.png"}));
+    EXPECT_EQ(LoadProbe::loaded(), (std::vector<std::string>{"b.png", "a.png"}));
     EXPECT_EQ(zelmo::test::readFile(m_dir / "p.dat"), before);
     EXPECT_EQ(zelmo::test::readFile(m_dir / "base.dat"), baseBefore);
     EXPECT_EQ(std::filesystem::last_write_time(m_dir / "p.dat"), stamp);
@@ -404,7 +404,7 @@ TEST_F(Package, RequiredPackagesLoadFirst)
                                  "[INFO, ResManager] extern package: base.dat",
                                  "[INFO, ResManager] extern package: data/more.dat",
                              }));
-    EXPECT_EQ(Probe::loaded(), (std::vector<std::string>{"b.png", "a.png", "c.png"}))
+    EXPECT_EQ(LoadProbe::loaded(), (std::vector<std::string>{"b.png", "a.png", "c.png"}))
         << "a.png of p.dat is skipped: base.dat took its name first";
 }
 
@@ -444,7 +444,7 @@ TEST_F(Package, CyclesAreFoundAndFailThePackage)
                          {named("m.png"), {"meta.xml", meta("<extern package=\"" + required + "\"/>")}});
         }
         EXPECT_EQ(load(c.top), c.expected);
-        EXPECT_TRUE(Probe::loaded().empty());
+        EXPECT_TRUE(LoadProbe::loaded().empty());
     }
 }
 
@@ -465,7 +465,7 @@ TEST_F(Package, RequiredPackagesOutsideTheWorkingDirectoryOrMissingAreRefused)
         expected.push_back("[ERROR, ResManager] Failed to load required package \"" + required + "\".");
         expected.push_back("[ERROR, ResManager] Failed to load package \"p.dat\".");
         EXPECT_EQ(load("p.dat"), expected);
-        EXPECT_TRUE(Probe::loaded().empty());
+        EXPECT_TRUE(LoadProbe::loaded().empty());
     }
     EXPECT_FALSE(std::filesystem::exists(m_dir / "game/absent.dat"))
         << "a missing required package is not created";
@@ -479,7 +479,7 @@ TEST_F(Package, AFailedRequirementKeepsWhatLoadedBefore)
     writePackage("base.dat", {named("b.png")});
     zelmo::test::writeFile(m_dir / "broken.dat", "not an archive");
     const auto check = [](ResManager& res) {
-        EXPECT_FALSE(res.get<Probe>("b.png").isNull());
+        EXPECT_FALSE(res.get<LoadProbe>("b.png").isNull());
     };
     EXPECT_EQ(load("p.dat", {}, check),
               (std::vector<std::string>{
@@ -489,5 +489,5 @@ TEST_F(Package, AFailedRequirementKeepsWhatLoadedBefore)
                   "[ERROR, ResManager] Failed to load required package \"broken.dat\".",
                   "[ERROR, ResManager] Failed to load package \"p.dat\".",
               }));
-    EXPECT_EQ(Probe::loaded(), std::vector<std::string>{"b.png"});
+    EXPECT_EQ(LoadProbe::loaded(), std::vector<std::string>{"b.png"});
 }

@@ -15,6 +15,7 @@
 using vek::cmn::ResManager;
 using vek::cmn::SfMusicBuffer;
 using vek::cmn::TextureOptions;
+using zelmo::test::bytesOf;
 using zelmo::test::fileBytes;
 using zelmo::test::kSystemFont;
 using zelmo::test::LogCapture;
@@ -42,11 +43,6 @@ struct Note
         return !text.empty();
     }
 };
-
-std::vector<char> bytesOf(const std::string& text)
-{
-    return std::vector<char>(text.begin(), text.end());
-}
 
 template <typename T>
 void expectEmptyAndThrowing(const vek::core::CheckedPtr<T>& ref)

@@ -20,7 +20,7 @@ using zelmo::test::testFont;
 
 namespace {
 
-const sf::Color kBackground(0, 0, 0);
+const sf::Color kLabelBackground(0, 0, 0);
 
 // The defaults are process-wide: every test starts from the application's values and leaves
 // them as it found them.
@@ -38,10 +38,10 @@ protected:
     // Where the label's ink is when drawn alone.
     sf::IntRect drawn(CLabel& label)
     {
-        m_target.clear(kBackground);
+        m_target.clear(kLabelBackground);
         vek::gui::DrawContext context(m_target);
         label.draw(context);
-        return inkBounds(snapshot(m_target), kBackground);
+        return inkBounds(snapshot(m_target), kLabelBackground);
     }
 
     sf::RenderTexture m_target;

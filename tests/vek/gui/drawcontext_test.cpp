@@ -21,7 +21,7 @@ using zelmo::test::testFont;
 
 namespace {
 
-const sf::Color kBackground(10, 20, 30);
+const sf::Color kContextBackground(10, 20, 30);
 
 class DrawContextTest : public testing::Test
 {
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_target.create(320, 200));
-        m_target.clear(kBackground);
+        m_target.clear(kContextBackground);
     }
 
     void setScale(DrawContext& context, sf::Vector3f scale)
@@ -43,7 +43,7 @@ protected:
     {
         sf::RenderTexture other;
         other.create(m_target.getSize().x, m_target.getSize().y);
-        other.clear(kBackground);
+        other.clear(kContextBackground);
         other.draw(text);
         return snapshot(other);
     }
@@ -97,7 +97,7 @@ TEST_F(DrawContextTest, DrawTextDrawsTheSnappedCopyAndLeavesTheTextAlone)
     EXPECT_EQ(text.getPosition(), sf::Vector2f(10.4f, 20.5f));
 
     const sf::Image drawn = snapshot(m_target);
-    ASSERT_GT(inkBounds(drawn, kBackground).width, 0);
+    ASSERT_GT(inkBounds(drawn, kContextBackground).width, 0);
     EXPECT_TRUE(samePixels(drawn, directly(makeText(10, 21))));
     EXPECT_FALSE(samePixels(drawn, directly(makeText(10, 20)))) << "the comparison must tell rows apart";
 }
@@ -119,7 +119,7 @@ TEST_F(DrawContextTest, EachTextIsDrawnAndMeasuredAsIfItWereTheFirst)
     DrawContext reused(m_target);
     reused.drawText(big);
     reused.measureText(big);
-    m_target.clear(kBackground);
+    m_target.clear(kContextBackground);
     EXPECT_EQ(reused.measureText(small), expectedSize);
     reused.drawText(small);
     EXPECT_TRUE(samePixels(snapshot(m_target), directly(makeText(10, 21, 11))));
@@ -136,9 +136,9 @@ TEST_F(DrawContextTest, VerticesAreDrawnAsTheVertexArrayWouldBe)
     quad.append(sf::Vertex({5, 15}, sf::Color::Green));
     context.draw(quad, sf::RenderStates(sf::BlendAlpha));
     const sf::Image asArray = snapshot(m_target);
-    m_target.clear(kBackground);
+    m_target.clear(kContextBackground);
     context.draw(&quad[0], quad.getVertexCount(), sf::Quads, sf::RenderStates(sf::BlendAlpha));
-    EXPECT_EQ(inkBounds(asArray, kBackground), sf::IntRect(10, 10, 40, 20));
+    EXPECT_EQ(inkBounds(asArray, kContextBackground), sf::IntRect(10, 10, 40, 20));
     EXPECT_TRUE(samePixels(snapshot(m_target), asArray));
 }
 
@@ -163,7 +163,7 @@ TEST_F(DrawContextTest, ShapesAreScaledAsGeometry)
     rect.setPosition(10, 10);
     rect.setFillColor(sf::Color::Red);
     context.draw(rect);
-    EXPECT_EQ(inkBounds(snapshot(m_target), kBackground), sf::IntRect(20, 20, 40, 20));
+    EXPECT_EQ(inkBounds(snapshot(m_target), kContextBackground), sf::IntRect(20, 20, 40, 20));
 }
 
 TEST_F(DrawContextTest, StatesTransformIsReplacedByTheContexts)
@@ -174,7 +174,7 @@ TEST_F(DrawContextTest, StatesTransformIsReplacedByTheContexts)
     sf::RenderStates states;
     states.transform.translate(50, 50);
     context.draw(rect, states);
-    EXPECT_EQ(inkBounds(snapshot(m_target), kBackground), sf::IntRect(0, 0, 10, 10));
+    EXPECT_EQ(inkBounds(snapshot(m_target), kContextBackground), sf::IntRect(0, 0, 10, 10));
 }
 
 TEST_F(DrawContextTest, PendingScaleTakesEffectWhenApplied)

@@ -15,10 +15,10 @@ using zelmo::test::colorRuns;
 
 namespace {
 
-const sf::Color kBackground(0, 0, 128);
-const sf::Color kFace(204, 204, 204);
-const sf::Color kDark(51, 51, 51);
-const sf::Color kShadow(85, 85, 85);
+const sf::Color kFrameBackground(0, 0, 128);
+const sf::Color kFrameFace(204, 204, 204);
+const sf::Color kFrameDark(51, 51, 51);
+const sf::Color kFrameShadow(85, 85, 85);
 
 }  // namespace
 
@@ -74,24 +74,24 @@ TEST(Frame, DrawsAGreyFaceWithALightAndADoubleDarkEdge)
 {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(200, 120));
-    target.clear(kBackground);
+    target.clear(kFrameBackground);
     vek::gui::DrawContext context(target);
     Frame frame;
     frame.setRect({20, 10, 150, 80});
     frame.draw(context);
     const sf::Image image = zelmo::test::snapshot(target);
 
-    EXPECT_EQ(image.getPixel(90, 50), kFace);
+    EXPECT_EQ(image.getPixel(90, 50), kFrameFace);
     EXPECT_EQ(colorRuns(image, 0, 50, 1, 0, 90),
-              (std::vector<sf::Color>{kBackground, sf::Color::White, kFace}));
+              (std::vector<sf::Color>{kFrameBackground, sf::Color::White, kFrameFace}));
     EXPECT_EQ(colorRuns(image, 90, 0, 0, 1, 50),
-              (std::vector<sf::Color>{kBackground, sf::Color::White, kFace}));
+              (std::vector<sf::Color>{kFrameBackground, sf::Color::White, kFrameFace}));
     EXPECT_EQ(colorRuns(image, 199, 50, -1, 0, 100),
-              (std::vector<sf::Color>{kBackground, kDark, kShadow, kFace}));
+              (std::vector<sf::Color>{kFrameBackground, kFrameDark, kFrameShadow, kFrameFace}));
     EXPECT_EQ(colorRuns(image, 90, 119, 0, -1, 60),
-              (std::vector<sf::Color>{kBackground, kDark, kShadow, kFace}));
+              (std::vector<sf::Color>{kFrameBackground, kFrameDark, kFrameShadow, kFrameFace}));
     // The face and both edges stay within the rectangle plus the bottom edge's row.
-    EXPECT_EQ(zelmo::test::inkBounds(image, kBackground), sf::IntRect(20, 10, 150, 81));
+    EXPECT_EQ(zelmo::test::inkBounds(image, kFrameBackground), sf::IntRect(20, 10, 150, 81));
 }
 
 TEST(Frame, IsHitInsideItsRectangleOnly)

@@ -15,7 +15,7 @@ using zelmo::test::testFont;
 
 namespace {
 
-const sf::Color kBackground(40, 60, 80, 255);
+const sf::Color kBatchBackground(40, 60, 80, 255);
 
 // One piece of text: string, size, colour and position.
 struct Piece
@@ -47,7 +47,7 @@ Pictures draw(const std::vector<Piece>& pieces, void (*touch)(sf::Text&) = nullp
     sf::RenderTexture target;
     target.create(320, 120);
     Pictures pictures;
-    target.clear(kBackground);
+    target.clear(kBatchBackground);
     for (const Piece& piece : pieces) {
         sf::Text text = textOf(piece);
         if (touch) {
@@ -65,7 +65,7 @@ Pictures draw(const std::vector<Piece>& pieces, void (*touch)(sf::Text&) = nullp
         }
         batch.add(text);
     }
-    target.clear(kBackground);
+    target.clear(kBatchBackground);
     batch.draw(target);
     pictures.batch = snapshot(target);
     pictures.runs = batch.runs();
@@ -129,7 +129,7 @@ TEST(GlyphBatch, DrawsWhatTheTextsDrawPixelForPixel)
         const Pictures pictures = draw(c.pieces);
         EXPECT_TRUE(samePixels(pictures.texts, pictures.batch));
         EXPECT_EQ(pictures.runs, c.runs);
-        EXPECT_NE(zelmo::test::inkBounds(pictures.batch, kBackground).width, 0) << "nothing drawn";
+        EXPECT_NE(zelmo::test::inkBounds(pictures.batch, kBatchBackground).width, 0) << "nothing drawn";
     }
 }
 

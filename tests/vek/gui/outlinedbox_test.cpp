@@ -14,7 +14,7 @@ using zelmo::test::samePixels;
 
 namespace {
 
-const sf::Color kBackground(40, 60, 80, 255);
+const sf::Color kBoxBackground(40, 60, 80, 255);
 
 struct Box
 {
@@ -27,22 +27,22 @@ struct Box
 
 // The box drawn as sf::RectangleShape and as OutlinedBox, each through a draw context (as the
 // game draws them) onto a target that shows something through translucent pixels.
-struct Pictures
+struct BoxPictures
 {
     sf::Image shape;
     sf::Image box;
 };
 
-Pictures draw(const Box& b, float scale)
+BoxPictures draw(const Box& b, float scale)
 {
     sf::RenderTexture target;
     target.create(160, 120);
     vek::gui::DrawContext context(target);
     context.pendingScale() = sf::Vector3f(scale, scale, 1);
     context.applyPendingScale();
-    Pictures pictures;
+    BoxPictures pictures;
 
-    target.clear(kBackground);
+    target.clear(kBoxBackground);
     sf::RectangleShape shape(b.size);
     shape.setPosition(b.position);
     shape.setFillColor(b.fill);
@@ -51,7 +51,7 @@ Pictures draw(const Box& b, float scale)
     context.draw(shape);
     pictures.shape = zelmo::test::snapshot(target);
 
-    target.clear(kBackground);
+    target.clear(kBoxBackground);
     OutlinedBox box;
     box.setSize(b.size);
     box.setPosition(b.position);
@@ -88,9 +88,9 @@ TEST(OutlinedBox, DrawsWhatTheRectangleShapeDrawsPixelForPixel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Pictures pictures = draw(c.box, c.scale);
+        const BoxPictures pictures = draw(c.box, c.scale);
         EXPECT_TRUE(samePixels(pictures.shape, pictures.box));
-        EXPECT_NE(zelmo::test::inkBounds(pictures.box, kBackground).width, 0) << "nothing drawn";
+        EXPECT_NE(zelmo::test::inkBounds(pictures.box, kBoxBackground).width, 0) << "nothing drawn";
     }
 }
 

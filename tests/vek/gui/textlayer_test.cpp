@@ -25,7 +25,7 @@ using zelmo::test::testFont;
 
 namespace {
 
-const sf::Color kBackground(10, 20, 30);
+const sf::Color kLayerBackground(10, 20, 30);
 const sf::Color kCover(200, 40, 40, 160);
 
 sf::Text textAt(const wchar_t* string, float x, float y, unsigned size = 14)
@@ -225,7 +225,7 @@ TEST(TextLayer, GivesThePictureOfDrawingEachTextAtOnce)
         for (const Order order : {Order::AtOnce, Order::Layer, Order::TextsLast}) {
             sf::RenderTexture target;
             ASSERT_TRUE(target.create(320, 200));
-            target.clear(kBackground);
+            target.clear(kLayerBackground);
             DrawContext context(target);
             context.pendingScale() = {c.scale, c.scale, 1};
             context.applyPendingScale();
@@ -241,19 +241,19 @@ TEST(TextLayer, TextsWaitUntilTheLayerCloses)
 {
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(200, 100));
-    target.clear(kBackground);
+    target.clear(kLayerBackground);
     DrawContext context(target);
     context.openTextLayer();
     context.drawText(textAt(L"Zelmo", 10, 10));
     context.draw(rectAt(120, 60, 20, 20));
-    EXPECT_EQ(inkBounds(snapshot(target), kBackground), sf::IntRect(120, 60, 20, 20));
+    EXPECT_EQ(inkBounds(snapshot(target), kLayerBackground), sf::IntRect(120, 60, 20, 20));
     context.closeTextLayer();
-    EXPECT_LT(inkBounds(snapshot(target), kBackground).left, 20);
+    EXPECT_LT(inkBounds(snapshot(target), kLayerBackground).left, 20);
 
     // Closed, the context draws each text at once.
-    target.clear(kBackground);
+    target.clear(kLayerBackground);
     context.drawText(textAt(L"Zelmo", 10, 10));
-    EXPECT_GT(inkBounds(snapshot(target), kBackground).width, 0);
+    EXPECT_GT(inkBounds(snapshot(target), kLayerBackground).width, 0);
 }
 
 // A scissor rectangle clips what is drawn while it is on: texts waiting from before are drawn
@@ -263,7 +263,7 @@ TEST(TextLayer, AScissorScopeClipsOnlyTheTextsDrawnInIt)
     sf::RenderWindow window(sf::VideoMode(320, 200), "text layer");
     sf::Image pictures[2];
     for (const bool layer : {false, true}) {
-        window.clear(kBackground);
+        window.clear(kLayerBackground);
         DrawContext context(window);
         if (layer) {
             context.openTextLayer();
