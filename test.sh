@@ -2,11 +2,19 @@
 # Builds everything and runs every test through CTest.
 #   ./test.sh             the whole suite (Release, build/)
 #   ./test.sh --sanitize  the whole suite built with AddressSanitizer and UBSan (build-asan/)
-#   ./test.sh --tsan      the threaded tests built with ThreadSanitizer (build-tsan/)
+#   ./test.sh --tsan      the threaded tests built with ThreadSanitizer (build-tsan/); only the
+#                         programs they run are built
 #   ./test.sh --windows   the unit suite and the zip's smoke test built for Windows and run
 #                         under Wine (build-windows/, through scripts/build-windows.sh)
+# After any of the first three, --build-only builds and runs nothing, --tests-only runs the tests
+# of the folder as it was built last (CI builds the next folder while tests run).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+    echo "usage: ./test.sh [--sanitize | --tsan | --windows] [--build-only | --tests-only]" >&2
+    exit 2
+}
 
 # Without an X display the script runs again under a fresh Xvfb of its own; -noreset keeps the
 # server up when its last client leaves, so that a test connecting just then finds it.
@@ -20,8 +28,22 @@ on_display() {
 
 builddir=build
 cmake_args=(-DCMAKE_BUILD_TYPE=Release -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=ON)
+build_args=()
 ctest_args=()
-case "${1:-}" in
+step="${2:-}"
+case "$step" in
+    "" | --build-only | --tests-only) [ $# -le 2 ] || usage ;;
+    *) usage ;;
+esac
+mode="${1:-}"
+case "$mode" in
+    --build-only | --tests-only)
+        [ $# -eq 1 ] || usage
+        mode=""
+        step="$1"
+        ;;
+esac
+case "$mode" in
     "") ;;
     --sanitize)
         builddir=build-asan
@@ -30,9 +52,11 @@ case "${1:-}" in
     --tsan)
         builddir=build-tsan
         cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELMO_TSAN=ON -DZELMO_BUILD_TESTS=ON -DZELMO_BUILD_BENCH=OFF)
+        build_args=(--target zelmo-threaded)
         ctest_args=(-L threaded --no-tests=error)
         ;;
     --windows)
+        [ -z "$step" ] || usage
         # Cross-built for Windows and run under Wine on the test display; a prefix of our own
         # keeps Wine's settings out of the user's. Every test is a program start under Wine:
         # a wine server kept running for the whole run makes each start cheap.
@@ -64,15 +88,15 @@ case "${1:-}" in
         ctest --output-on-failure -j"$(nproc)"
         exit
         ;;
-    *)
-        echo "usage: ./test.sh [--sanitize | --tsan | --windows]" >&2
-        exit 2
-        ;;
+    *) usage ;;
 esac
 
 ./scripts/install-deps.sh test
-cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
-cmake --build "$builddir" -j"$(nproc)"
+if [ "$step" != --tests-only ]; then
+    cmake -S . -B "$builddir" "${cmake_args[@]}" >/dev/null
+    cmake --build "$builddir" -j"$(nproc)" "${build_args[@]}"
+fi
+[ "$step" != --build-only ] || exit 0
 
 on_display "$@"
 

@@ -25,18 +25,62 @@ function(zelmo_static_library target)
     zelmo_warnings(${target})
 endfunction()
 
+# Test programs compile their sources in batches, one unit per batch: most of a test unit's time
+# goes into GoogleTest's headers and the templates every unit instantiates anew.
+option(ZELMO_UNITY_TESTS "Compile the test programs' sources in batches" ON)
+set(ZELMO_UNITY_BATCH 8 CACHE STRING "Test sources per unit when ZELMO_UNITY_TESTS is on")
+function(zelmo_unity target)
+    if(ZELMO_UNITY_TESTS)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+            UNITY_BUILD_BATCH_SIZE ${ZELMO_UNITY_BATCH})
+        # GCC takes every source of a batch but the first for a header, and a fixture of a
+        # source's own anonymous namespace for a header's type that differs between units.
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+        endif()
+    endif()
+endfunction()
+
+# The target zelmo-threaded: every program the tests labelled "threaded" run, so that a build
+# for those tests alone (./test.sh --tsan) makes only them.
+if(ZELMO_BUILD_TESTS AND NOT TARGET zelmo-threaded)
+    add_custom_target(zelmo-threaded)
+endif()
+
+# Adds the test program to zelmo-threaded when one of its sources defines a Threaded* suite.
+# Whether one does is read when CMake configures; in a ThreadSanitizer build a change to any of
+# the sources configures again, so that a suite added later is never left unbuilt there.
+function(zelmo_add_threaded_program target)
+    set(threaded FALSE)
+    foreach(source ${ARGN})
+        file(STRINGS ${source} found REGEX "TEST[A-Z_]*\\( *Threaded")
+        if(found)
+            set(threaded TRUE)
+        endif()
+    endforeach()
+    if(threaded)
+        add_dependencies(zelmo-threaded ${target})
+    endif()
+    if(ZELMO_TSAN)
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ARGN})
+    endif()
+endfunction()
+
 # A GoogleTest program made of every test source below dir, registered with CTest.
 function(zelmo_test_program target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
     add_executable(${target} ${sources})
     zelmo_warnings(${target})
+    zelmo_unity(${target})
     target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main)
     target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
     target_compile_definitions(${target} PRIVATE ZELMO_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
         ZELMO_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
         ZELMO_BINARY_DIR="${CMAKE_BINARY_DIR}")
     # Suites named Threaded* exercise threads; they carry the label "threaded" so that
-    # ./test.sh --tsan can select them.
+    # ./test.sh --tsan can select them, and a program holding one is part of the target
+    # zelmo-threaded, which that build makes instead of everything.
+    zelmo_add_threaded_program(${target} ${sources})
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
         TEST_FILTER "-Threaded*" PROPERTIES TIMEOUT 120)
     gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60

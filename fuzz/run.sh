@@ -2,6 +2,7 @@
 # Builds the libFuzzer programs with clang, AddressSanitizer and UBSan (build-fuzz/) and runs
 # each for the given number of seconds, one after another, on a scratch copy of its corpus.
 #   fuzz/run.sh SECONDS [TARGET...]    targets: the names of fuzz/*.cpp (all when none given)
+#   fuzz/run.sh --build-only [TARGET...]   only builds them
 # Prints executions, executions per second and findings per target; exits 1 on any finding
 # (crash, sanitizer report, leak, timeout, out-of-memory). Findings are kept under
 # build-fuzz/fuzz-runs/<target>/artifacts/ with the fuzzer's log beside them.
@@ -9,8 +10,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: fuzz/run.sh SECONDS [TARGET...]" >&2
+if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]] && [ "$seconds" != --build-only ]; then
+    echo "usage: fuzz/run.sh SECONDS [TARGET...] | fuzz/run.sh --build-only [TARGET...]" >&2
     exit 2
 fi
 shift
@@ -35,6 +36,7 @@ builddir=build-fuzz
 cmake -S . -B "$builddir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELMO_FUZZ=ON -DZELMO_BUILD_TESTS=OFF -DZELMO_BUILD_BENCH=OFF >/dev/null
 cmake --build "$builddir" -j"$(nproc)" --target "${targets[@]/#/fuzz-}"
+[ "$seconds" != --build-only ] || exit 0
 
 # The package target loads textures, which need a GL context and so an X display. Without
 # one the script runs again under a fresh Xvfb of its own; -noreset keeps the
