@@ -1,6 +1,7 @@
 #include "vek/gui/drawcontext.hpp"
 
 #include "vek/gui/glyphbatch.hpp"
+#include "vek/gui/outlinedbox.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Shape.hpp>
@@ -57,6 +58,9 @@ std::optional<sf::FloatRect> boundsOf(const sf::Drawable& drawable)
     }
     if (const auto* vertices = dynamic_cast<const sf::VertexArray*>(&drawable)) {
         return vertices->getBounds();
+    }
+    if (const auto* box = dynamic_cast<const OutlinedBox*>(&drawable)) {
+        return box->getGlobalBounds();
     }
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "support/pixels.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/glyphbatch.hpp"
+#include "vek/gui/outlinedbox.hpp"
 #include "vek/gui/scissorscope.hpp"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,17 @@ TEST(TextLayer, GivesThePictureOfDrawingEachTextAtOnce)
               c.draw(quad, 4, sf::Quads, sf::RenderStates::Default);
           })},
          true},
+        {"an outlined box's outline over a text",
+         1,
+         {text(L"Zelmo", 10, 10), other([](DrawContext& c) {
+              vek::gui::OutlinedBox box;
+              box.setSize({40, 30});
+              box.setPosition(30, 30);
+              box.setFillColor(kCover);
+              box.setOutline(12, kCover);
+              c.draw(box);
+          })},
+         true},
         {"a drawable of unknown extent over a text",
          1,
          {text(L"Zelmo", 10, 10), other([](DrawContext& c) {
@@ -246,7 +258,12 @@ TEST(TextLayer, TextsWaitUntilTheLayerCloses)
     context.openTextLayer();
     context.drawText(textAt(L"Zelmo", 10, 10));
     context.draw(rectAt(120, 60, 20, 20));
-    EXPECT_EQ(inkBounds(snapshot(target), kBackground), sf::IntRect(120, 60, 20, 20));
+    vek::gui::OutlinedBox box;
+    box.setSize({10, 10});
+    box.setPosition(160, 60);
+    box.setOutline(2, kCover);
+    context.draw(box);
+    EXPECT_EQ(inkBounds(snapshot(target), kBackground), sf::IntRect(120, 58, 52, 22));
     context.closeTextLayer();
     EXPECT_LT(inkBounds(snapshot(target), kBackground).left, 20);
 
