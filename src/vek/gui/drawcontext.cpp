@@ -149,6 +149,30 @@ void DrawContext::flushTexts()
     m_waitingAreas.clear();
 }
 
+void DrawContext::beginScissor(const sf::FloatRect& area)
+{
+    if (m_scissorDepth++ > 0) {
+        flushTexts();
+        return;
+    }
+    const sf::FloatRect reach = widened(getSfTransform().transformRect(area), kDrawMargin);
+    if (!std::all_of(m_waitingAreas.begin(), m_waitingAreas.end(),
+                     [&](const sf::FloatRect& waiting) { return apart(reach, waiting); })) {
+        flushTexts();
+    }
+    std::swap(m_waiting, m_setAside);
+    std::swap(m_waitingAreas, m_setAsideAreas);
+}
+
+void DrawContext::endScissor()
+{
+    flushTexts();
+    if (--m_scissorDepth == 0) {
+        std::swap(m_waiting, m_setAside);
+        std::swap(m_waitingAreas, m_setAsideAreas);
+    }
+}
+
 void DrawContext::makeRoomFor(const sf::FloatRect& area)
 {
     // Lines and the edges of shapes can light the pixels on either side of their bounds.

@@ -274,27 +274,44 @@ TEST(TextLayer, TextsWaitUntilTheLayerCloses)
 }
 
 // A scissor rectangle clips what is drawn while it is on: texts waiting from before are drawn
-// whole, texts drawn inside it are clipped.
+// whole, texts drawn inside it are clipped. A waiting text apart from the rectangle, which
+// nothing clipped to it can reach, waits on through the scope.
 TEST(TextLayer, AScissorScopeClipsOnlyTheTextsDrawnInIt)
 {
+    const struct
+    {
+        const char* name;
+        float waitingY;
+        bool waitsThrough;
+    } cases[] = {{"a waiting text within reach of the rectangle", 40, false},
+                 {"a waiting text apart from it", 4, true}};
     sf::RenderWindow window(sf::VideoMode(320, 200), "text layer");
-    sf::Image pictures[2];
-    for (const bool layer : {false, true}) {
-        window.clear(kBackground);
-        DrawContext context(window);
-        if (layer) {
-            context.openTextLayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sf::Image pictures[2];
+        bool waited = false;
+        for (const bool layer : {false, true}) {
+            window.clear(kBackground);
+            DrawContext context(window);
+            if (layer) {
+                context.openTextLayer();
+            }
+            context.drawText(textAt(L"Zelmo", 10, c.waitingY));
+            {
+                const vek::gui::ScissorScope scissor(context, 0, 50, 320, 100);
+                context.drawText(textAt(L"Wieża", 10, 44));
+            }
+            if (layer) {
+                // Only the clipped text, from row 50 down, is on the window yet.
+                waited = inkBounds(snapshot(window), kBackground).top >= 50;
+            }
+            context.drawText(textAt(L"koniec", 100, 40));
+            if (layer) {
+                context.closeTextLayer();
+            }
+            pictures[layer ? 1 : 0] = snapshot(window);
         }
-        context.drawText(textAt(L"Zelmo", 10, 40));
-        {
-            const vek::gui::ScissorScope scissor(context, 0, 50, 320, 100);
-            context.drawText(textAt(L"Wieża", 10, 44));
-        }
-        context.drawText(textAt(L"koniec", 100, 40));
-        if (layer) {
-            context.closeTextLayer();
-        }
-        pictures[layer ? 1 : 0] = snapshot(window);
+        EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
+        EXPECT_EQ(waited, c.waitsThrough);
     }
-    EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
 }
