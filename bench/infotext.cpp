@@ -19,8 +19,11 @@
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,6 +154,58 @@ void BM_SameGlyphsAsOneText(benchmark::State& state)
     state.counters["glyphs"] = static_cast<double>(letters.size());
 }
 BENCHMARK(BM_SameGlyphsAsOneText)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+
+// The same pixels without the view: the text's glyphs, each character size in one text of its
+// own built beforehand (in the colour of its first word), and the view's background box. Not a
+// target of its own: it shows how much of the view's cost is the drawing it has to do.
+void BM_SameTextsAtTheirSizes(benchmark::State& state)
+{
+    Screen& s = screen();
+    s.showLongestText();
+    vek::gui::DrawContext context(s.window());
+    // Laid out and measured by the view's own first draw.
+    s.infoView().draw(context);
+    std::map<unsigned, std::pair<std::wstring, sf::Color>> bySize;
+    for (const auto& entry : s.form().infoView().content().entries()) {
+        if (entry.item->getKind() == vek::gui::TEditorItem::KindWord) {
+            const sf::Text& word = static_cast<const vek::gui::CEditorWord&>(*entry.item).getText();
+            auto& [letters, color] = bySize[word.getCharacterSize()];
+            if (letters.empty()) {
+                color = word.getFillColor();
+            }
+            letters += word.getString().toWideString();
+        }
+    }
+    std::vector<sf::Text> texts;
+    float y = 300;
+    std::size_t glyphs = 0;
+    for (const auto& [size, text] : bySize) {
+        // Lines about as wide as the sidebar's.
+        const std::size_t perLine = 30 * 14 / size;
+        std::wstring lines;
+        for (std::size_t i = 0; i < text.first.size(); ++i) {
+            lines += text.first[i];
+            if (i % perLine == perLine - 1) {
+                lines += L'\n';
+            }
+        }
+        glyphs += text.first.size();
+        texts.emplace_back(lines, vek::gui::GuiDefaults::font(), size);
+        texts.back().setFillColor(text.second);
+        texts.back().setPosition(1060, y);
+        y += texts.back().getLocalBounds().height + 4;
+    }
+    for (auto _ : state) {
+        s.infoView().drawBackground(context);
+        for (const sf::Text& text : texts) {
+            s.window().draw(text);
+        }
+    }
+    s.window().clear();
+    state.counters["glyphs"] = static_cast<double>(glyphs);
+    state.counters["text_draws"] = static_cast<double>(texts.size());
+}
+BENCHMARK(BM_SameTextsAtTheirSizes)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

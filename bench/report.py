@@ -144,6 +144,11 @@ def text_view_rows(results, rows):
     rows.judged("Text view draw, longest info text (%d glyphs, %d draw calls of text)"
                 % (view["glyphs"], view["text_draws"]), "%.0f µs" % tv,
                 "one pre-built sf::Text of as many glyphs %.0f µs" % to, tv / to, "≤ 1.3", tv <= 1.3 * to)
+    same = find(it, "BM_SameTextsAtTheirSizes", "median")
+    ts = to_unit(same, "cpu_time", "us")
+    rows.add("Text view draw against the same pixels (no target): its glyphs at their own sizes, one pre-built "
+             "sf::Text per size (%d draw calls of text), and the view's box" % same["text_draws"], "%.0f µs" % tv,
+             "%.0f µs" % ts, "%.3g" % (tv / ts), "", "")
 
 
 def frame_rows(results, gs, rows):

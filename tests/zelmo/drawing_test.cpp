@@ -206,6 +206,56 @@ TEST_F(Drawing, TowersSideBySideLookAsDrawnInTurn)
     vek::gui::GuiDefaults::font() = previous;
 }
 
+// The game draws its enemies' sprites together and their health bars after them, but never a bar
+// after a sprite drawn over it: the picture is the one that drawing each enemy in turn gives.
+TEST_F(Drawing, EnemiesLookAsDrawnInTurn)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<sf::Vector2f> at;
+        // Drawing every sprite before every bar would change the picture.
+        bool orderShows;
+    } cases[] = {
+        {"apart", {{60, 60}, {160, 60}, {260, 160}}, false},
+        {"a later sprite over an earlier bar", {{100, 100}, {110, 125}}, true},
+        {"a later bar over an earlier sprite", {{100, 100}, {100, 78}}, false},
+        {"a crowd", {{100, 100}, {120, 110}, {140, 120}, {160, 130}, {300, 200}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto game = startGame({"S...E", "#####"});
+        const auto sprites = game->map()->tileset();
+        sprites->setTexture(tilePicture(9, 3, 48, 48));
+        std::vector<std::shared_ptr<Enemy>> enemies;
+        int hp = 1000;
+        for (const sf::Vector2f& at : c.at) {
+            enemies.push_back(addEnemyAt(*game, at.x, at.y, hp, 0.0));
+            enemies.back()->setMaxHp(1000);
+            enemies.back()->setSprites(sprites, static_cast<int>(enemies.size()) % 2 * 4, 0);
+            hp -= 150;
+        }
+        vek::gui::DrawContext context(m_target);
+        m_target.clear(kBackground);
+        game->drawEnemies(context);
+        const sf::Image byGame = snapshot(m_target);
+        m_target.clear(kBackground);
+        for (const auto& enemy : enemies) {
+            enemy->draw(context);
+        }
+        const sf::Image inTurn = snapshot(m_target);
+        EXPECT_TRUE(samePixels(byGame, inTurn));
+        m_target.clear(kBackground);
+        for (const auto& enemy : enemies) {
+            enemy->drawSprite(context);
+        }
+        for (const auto& enemy : enemies) {
+            enemy->drawHealthBar(context);
+        }
+        EXPECT_EQ(!samePixels(snapshot(m_target), inTurn), c.orderShows);
+    }
+}
+
 TEST_F(Drawing, HealthBarWidthAndColourFollowHitPoints)
 {
     const struct

@@ -1,6 +1,7 @@
 #include "vek/gui/drawcontext.hpp"
 
 #include "vek/gui/glyphbatch.hpp"
+#include "vek/gui/outlinedbox.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Shape.hpp>
@@ -57,6 +58,9 @@ std::optional<sf::FloatRect> boundsOf(const sf::Drawable& drawable)
     }
     if (const auto* vertices = dynamic_cast<const sf::VertexArray*>(&drawable)) {
         return vertices->getBounds();
+    }
+    if (const auto* box = dynamic_cast<const OutlinedBox*>(&drawable)) {
+        return box->getGlobalBounds();
     }
     return std::nullopt;
 }
@@ -143,6 +147,30 @@ void DrawContext::flushTexts()
     }
     m_waiting.clear();
     m_waitingAreas.clear();
+}
+
+void DrawContext::beginScissor(const sf::FloatRect& area)
+{
+    if (m_scissorDepth++ > 0) {
+        flushTexts();
+        return;
+    }
+    const sf::FloatRect reach = widened(getSfTransform().transformRect(area), kDrawMargin);
+    if (!std::all_of(m_waitingAreas.begin(), m_waitingAreas.end(),
+                     [&](const sf::FloatRect& waiting) { return apart(reach, waiting); })) {
+        flushTexts();
+    }
+    std::swap(m_waiting, m_setAside);
+    std::swap(m_waitingAreas, m_setAsideAreas);
+}
+
+void DrawContext::endScissor()
+{
+    flushTexts();
+    if (--m_scissorDepth == 0) {
+        std::swap(m_waiting, m_setAside);
+        std::swap(m_waitingAreas, m_setAsideAreas);
+    }
 }
 
 void DrawContext::makeRoomFor(const sf::FloatRect& area)

@@ -59,9 +59,14 @@ public:
     // then the one drawing each text at once gives.
     void openTextLayer();
     void closeTextLayer();
-    // Draws the texts that wait: before the target's state is changed outside the context (a
-    // scissor rectangle) or its pixels are read.
+    // Draws the texts that wait: before the target's state is changed outside the context or its
+    // pixels are read.
     void flushTexts();
+    // Around a scissor rectangle over the GUI area (ScissorScope calls them). Texts waiting within
+    // reach of the area are drawn as it begins; the others, which nothing drawn while the scissor
+    // is on can reach, are set aside and wait on. Texts drawn inside are drawn as it ends, clipped.
+    void beginScissor(const sf::FloatRect& area);
+    void endScissor();
     // Width and height of the drawn text in GUI units (one line spacing high).
     sf::FloatRect measureText(const sf::Text& text) const;
 
@@ -100,6 +105,10 @@ private:
     // its glyph quads reach beyond its bounds.
     GlyphBatch m_waiting;
     std::vector<sf::FloatRect> m_waitingAreas;
+    // The texts set aside while a scissor rectangle is on.
+    GlyphBatch m_setAside;
+    std::vector<sf::FloatRect> m_setAsideAreas;
+    int m_scissorDepth = 0;
 };
 
 // Nearest integer, halves away from zero.

@@ -21,6 +21,16 @@ sf::FloatRect unite(const sf::FloatRect& a, const sf::FloatRect& b)
     return sf::FloatRect(left, top, right - left, bottom - top);
 }
 
+// FNV-1a over the characters.
+std::uint64_t hashOf(const sf::String& string)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const sf::Uint32 c : string) {
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
 }  // namespace
 
 bool apart(const sf::FloatRect& a, const sf::FloatRect& b)
@@ -35,6 +45,11 @@ void GlyphBatch::clear()
     m_runs.clear();
     // The kept texts stay, so that their storage is reused by the next build.
     m_textCount = 0;
+    ++m_builds;
+    m_layouts.erase(
+        std::remove_if(m_layouts.begin(), m_layouts.end(),
+                       [this](const Layout& layout) { return m_builds - layout.lastUsed > kKeptBuilds; }),
+        m_layouts.end());
 }
 
 bool GlyphBatch::isPlainStyle(const sf::Text& text)
@@ -72,11 +87,72 @@ void GlyphBatch::add(const sf::Text& text)
         return;
     }
 
-    const sf::Font& font = *text.getFont();
-    const unsigned size = text.getCharacterSize();
+    const Layout& layout = layoutOf(text);
     const sf::Color color = text.getFillColor();
     const sf::Vector2f at = text.getPosition();
     const std::size_t first = m_vertices.size();
+    // Moved by the position as the text's own transform moves its quads.
+    for (const sf::Vertex& vertex : layout.quads) {
+        m_vertices.emplace_back(sf::Vector2f(vertex.position.x + at.x, vertex.position.y + at.y), color,
+                                vertex.texCoords);
+    }
+    const sf::Texture* texture = layout.texture;
+    const std::size_t count = m_vertices.size() - first;
+    sf::FloatRect bounds(m_vertices[first].position, sf::Vector2f());
+    for (std::size_t i = first; i < m_vertices.size(); ++i) {
+        bounds = unite(bounds, sf::FloatRect(m_vertices[i].position, sf::Vector2f()));
+    }
+    const std::size_t join = runToJoin(texture, bounds);
+    if (join == m_runs.size()) {
+        Run run;
+        run.texture = texture;
+        run.first = first;
+        run.count = count;
+        run.bounds = bounds;
+        m_runs.push_back(run);
+        return;
+    }
+    // The quads move to the end of that run's stretch; the runs after it move up.
+    Run& target = m_runs[join];
+    const std::size_t end = target.first + target.count;
+    std::rotate(m_vertices.begin() + static_cast<std::ptrdiff_t>(end),
+                m_vertices.begin() + static_cast<std::ptrdiff_t>(first), m_vertices.end());
+    target.count += count;
+    target.bounds = unite(target.bounds, bounds);
+    for (std::size_t k = join + 1; k < m_runs.size(); ++k) {
+        m_runs[k].first += count;
+    }
+}
+
+const GlyphBatch::Layout& GlyphBatch::layoutOf(const sf::Text& text)
+{
+    const sf::Font* font = text.getFont();
+    const unsigned size = text.getCharacterSize();
+    const sf::String& string = text.getString();
+    const std::uint64_t hash = hashOf(string);
+    const sf::Texture& texture = font->getTexture(size);
+    for (Layout& layout : m_layouts) {
+        if (layout.hash == hash && layout.font == font && layout.size == size && layout.texture == &texture &&
+            layout.textureHandle == texture.getNativeHandle() && layout.string == string) {
+            layout.lastUsed = m_builds;
+            return layout;
+        }
+    }
+    Layout& layout = m_layouts.size() < kMaxLayouts ? m_layouts.emplace_back() : m_scratch;
+    layout.font = font;
+    layout.size = size;
+    layout.hash = hash;
+    layout.string = string;
+    layout.lastUsed = m_builds;
+    layOut(text, layout);
+    return layout;
+}
+
+void GlyphBatch::layOut(const sf::Text& text, Layout& layout)
+{
+    const sf::Font& font = *text.getFont();
+    const unsigned size = text.getCharacterSize();
+    layout.quads.clear();
     // The pen as sf::Text moves it: kerning before each character, a glyph's advance after it,
     // a space's advance for a space and four for a tab, a line break back to the left a line
     // lower; the first baseline one character size below the top.
@@ -113,46 +189,17 @@ void GlyphBatch::add(const sf::Text& text)
         const float v1 = static_cast<float>(glyph.textureRect.top) - kGlyphPadding;
         const float u2 = static_cast<float>(glyph.textureRect.left + glyph.textureRect.width) + kGlyphPadding;
         const float v2 = static_cast<float>(glyph.textureRect.top + glyph.textureRect.height) + kGlyphPadding;
-        // Moved by the position as the text's own transform moves its quads.
-        const sf::Vector2f topLeft(left + at.x, top + at.y);
-        const sf::Vector2f topRight(right + at.x, top + at.y);
-        const sf::Vector2f bottomLeft(left + at.x, bottom + at.y);
-        const sf::Vector2f bottomRight(right + at.x, bottom + at.y);
-        m_vertices.emplace_back(topLeft, color, sf::Vector2f(u1, v1));
-        m_vertices.emplace_back(topRight, color, sf::Vector2f(u2, v1));
-        m_vertices.emplace_back(bottomLeft, color, sf::Vector2f(u1, v2));
-        m_vertices.emplace_back(bottomLeft, color, sf::Vector2f(u1, v2));
-        m_vertices.emplace_back(topRight, color, sf::Vector2f(u2, v1));
-        m_vertices.emplace_back(bottomRight, color, sf::Vector2f(u2, v2));
+        layout.quads.emplace_back(sf::Vector2f(left, top), sf::Vector2f(u1, v1));
+        layout.quads.emplace_back(sf::Vector2f(right, top), sf::Vector2f(u2, v1));
+        layout.quads.emplace_back(sf::Vector2f(left, bottom), sf::Vector2f(u1, v2));
+        layout.quads.emplace_back(sf::Vector2f(left, bottom), sf::Vector2f(u1, v2));
+        layout.quads.emplace_back(sf::Vector2f(right, top), sf::Vector2f(u2, v1));
+        layout.quads.emplace_back(sf::Vector2f(right, bottom), sf::Vector2f(u2, v2));
         x += glyph.advance;
     }
-
-    const sf::Texture* texture = &font.getTexture(size);
-    const std::size_t count = m_vertices.size() - first;
-    sf::FloatRect bounds(m_vertices[first].position, sf::Vector2f());
-    for (std::size_t i = first; i < m_vertices.size(); ++i) {
-        bounds = unite(bounds, sf::FloatRect(m_vertices[i].position, sf::Vector2f()));
-    }
-    const std::size_t join = runToJoin(texture, bounds);
-    if (join == m_runs.size()) {
-        Run run;
-        run.texture = texture;
-        run.first = first;
-        run.count = count;
-        run.bounds = bounds;
-        m_runs.push_back(run);
-        return;
-    }
-    // The quads move to the end of that run's stretch; the runs after it move up.
-    Run& target = m_runs[join];
-    const std::size_t end = target.first + target.count;
-    std::rotate(m_vertices.begin() + static_cast<std::ptrdiff_t>(end),
-                m_vertices.begin() + static_cast<std::ptrdiff_t>(first), m_vertices.end());
-    target.count += count;
-    target.bounds = unite(target.bounds, bounds);
-    for (std::size_t k = join + 1; k < m_runs.size(); ++k) {
-        m_runs[k].first += count;
-    }
+    // Taken after the glyphs are in: a glyph that did not fit made the texture anew.
+    layout.texture = &font.getTexture(size);
+    layout.textureHandle = layout.texture->getNativeHandle();
 }
 
 std::size_t GlyphBatch::runToJoin(const sf::Texture* texture, const sf::FloatRect& bounds) const

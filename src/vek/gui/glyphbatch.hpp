@@ -7,6 +7,7 @@
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace vek::gui {
@@ -16,10 +17,13 @@ namespace vek::gui {
 // neighbouring ones always, a later one also with an earlier run on its texture when none of the
 // runs drawn in between comes near its quads (their bounding boxes are apart), so that drawing it
 // earlier changes no pixel. The quads are the ones sf::Text makes, moved to the text's position,
-// so the picture is the one that drawing each text in turn gives, pixel for pixel.
+// so the picture is the one that drawing each text in turn gives, pixel for pixel. A text's quads
+// are laid out once and kept over the following builds while it is added again (found by font,
+// size and string), so that captions drawn frame after frame cost no layout and no allocation.
 class GlyphBatch
 {
 public:
+    // Empties the batch; the layouts of texts added within the last few builds stay.
     void clear();
     // Adds the text as drawn with the default render states. A plain text of spaces, tabs, line
     // breaks and carriage returns alone draws nothing and adds nothing. A text that sf::Text lays
@@ -45,6 +49,30 @@ private:
         sf::FloatRect bounds;
     };
 
+    // A text's glyph quads laid out with the pen at the origin, the colour left white, and what
+    // finds them again: the font, the size, the string, and the glyph texture as it was when they
+    // were laid out (a font assigned anew, or its texture made anew, lays them out again).
+    struct Layout
+    {
+        const sf::Font* font = nullptr;
+        unsigned size = 0;
+        std::uint64_t hash = 0;
+        sf::String string;
+        const sf::Texture* texture = nullptr;
+        unsigned textureHandle = 0;
+        std::vector<sf::Vertex> quads;
+        // The build (count of clears) that last asked for it.
+        std::uint64_t lastUsed = 0;
+    };
+    // Layouts not asked for in this many builds are dropped: a batch drawn and cleared several
+    // times a frame keeps its captions, and a caption that changes leaves no trail behind.
+    static constexpr std::uint64_t kKeptBuilds = 16;
+    // At most this many are kept; beyond it a text is laid out anew each time it is added.
+    static constexpr std::size_t kMaxLayouts = 512;
+
+    const Layout& layoutOf(const sf::Text& text);
+    static void layOut(const sf::Text& text, Layout& layout);
+
     // The run that the quads from `first` to the end, on `texture` within `bounds`, can join
     // without changing the picture; m_runs.size() when none.
     std::size_t runToJoin(const sf::Texture* texture, const sf::FloatRect& bounds) const;
@@ -56,6 +84,9 @@ private:
     std::vector<Run> m_runs;
     std::vector<sf::Text> m_texts;
     std::size_t m_textCount = 0;
+    std::vector<Layout> m_layouts;
+    Layout m_scratch;
+    std::uint64_t m_builds = 0;
 };
 
 // True when no point lies in both rectangles (or on the edge of both), so no pixel can be

@@ -72,6 +72,12 @@ void OutlinedBox::rebuild()
     }
 }
 
+sf::FloatRect OutlinedBox::getGlobalBounds() const
+{
+    const float t = m_thickness;
+    return getTransform().transformRect(sf::FloatRect(-t, -t, m_size.x + 2 * t, m_size.y + 2 * t));
+}
+
 void OutlinedBox::draw(sf::RenderTarget& target, sf::RenderStates states) const
 {
     if (m_count == 0) {

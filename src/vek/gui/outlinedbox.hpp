@@ -2,6 +2,7 @@
 
 #include <SFML/Graphics/Color.hpp>
 #include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Transformable.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
@@ -23,6 +24,9 @@ public:
     void setOutline(float thickness, const sf::Color& color);
 
     const sf::Vector2f& getSize() const { return m_size; }
+    // Where the box and its outline lie once drawn, through its own transform (as the shape's
+    // global bounds).
+    sf::FloatRect getGlobalBounds() const;
     // The vertices draw() hands over: 0 when nothing is drawn.
     std::size_t vertexCount() const { return m_count; }
 

@@ -7,7 +7,7 @@ namespace vek::gui {
 ScissorScope::ScissorScope(DrawContext& context, float x, float y, float width, float height)
     : m_context(context)
 {
-    context.flushTexts();
+    context.beginScissor(sf::FloatRect(x, y, width, height));
     // The GL calls go to the current context, which must be the target's.
     context.getTarget().setActive(true);
     glEnable(GL_SCISSOR_TEST);
@@ -22,7 +22,7 @@ ScissorScope::ScissorScope(DrawContext& context, float x, float y, float width, 
 
 ScissorScope::~ScissorScope()
 {
-    m_context.flushTexts();
+    m_context.endScissor();
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -5,8 +5,9 @@
 namespace vek::gui {
 
 // Clips drawing to a GUI rectangle for the life of the scope. Scopes do not nest: the end of
-// any scope switches clipping off entirely. Texts waiting in the context's text layer are drawn
-// as the scope begins and as it ends, so that each is clipped as it was when it was drawn.
+// any scope switches clipping off entirely. Of the texts waiting in the context's text layer,
+// those within reach of the rectangle are drawn as the scope begins, and those drawn inside it as
+// it ends, so that each is clipped as it was when it was drawn.
 class ScissorScope
 {
 public:

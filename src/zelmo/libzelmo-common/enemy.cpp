@@ -16,6 +16,10 @@ bool pastMiddle(float tiles, int tile, int dir)
     return (dir < 0 ? 1.0f - fraction : fraction) > 0.5f;
 }
 
+// The sprite's top left corner lies this far left of and above the enemy's centre.
+constexpr float kSpriteLeft = 24.0f;
+constexpr float kSpriteTop = 30.0f;
+
 }  // namespace
 
 void Enemy::setSprites(std::shared_ptr<plov::cmn::Tileset> tileset, int blockX, int blockY)
@@ -79,15 +83,34 @@ void Enemy::healthBar(sf::Vertex (&vertices)[4]) const
 
 void Enemy::draw(vek::gui::DrawContext& context) const
 {
+    drawSprite(context);
+    drawHealthBar(context);
+}
+
+void Enemy::drawSprite(vek::gui::DrawContext& context) const
+{
     if (m_sprites) {
         // Facing column within the block: 0 up (also standing), 1 right, 2 down, 3 left.
         const int facing = m_dirX > 0 ? 1 : m_dirX < 0 ? 3 : m_dirY > 0 ? 2 : 0;
-        m_sprites->drawTile(context, m_x - 24.0f, m_y - 30.0f, m_spriteBlockX + facing,
+        m_sprites->drawTile(context, m_x - kSpriteLeft, m_y - kSpriteTop, m_spriteBlockX + facing,
                             m_spriteBlockY + m_animFrame + 1);
     }
+}
+
+void Enemy::drawHealthBar(vek::gui::DrawContext& context) const
+{
     sf::Vertex bar[4];
     healthBar(bar);
     context.draw(bar, 4, sf::Quads, sf::RenderStates(sf::BlendAlpha));
+}
+
+sf::FloatRect Enemy::spriteBounds() const
+{
+    if (!m_sprites) {
+        return {};
+    }
+    return {m_x - kSpriteLeft, m_y - kSpriteTop, static_cast<float>(m_sprites->tileWidth()),
+            static_cast<float>(m_sprites->tileHeight())};
 }
 
 sf::Color Enemy::healthColor(float r)

@@ -3,6 +3,7 @@
 #include "plov/libplov-common/tileset.hpp"
 
 #include <SFML/Graphics/Color.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/VertexArray.hpp>
 
 #include <memory>
@@ -26,6 +27,11 @@ public:
     void update(float dt, const Map& map);
     // The walking sprite (when there are sprites) and the health bar under it.
     void draw(vek::gui::DrawContext& context) const;
+    // The two halves of draw, for drawing many enemies kind by kind.
+    void drawSprite(vek::gui::DrawContext& context) const;
+    void drawHealthBar(vek::gui::DrawContext& context) const;
+    // Where drawSprite draws, in map pixels (empty without sprites).
+    sf::FloatRect spriteBounds() const;
     // The health bar quad: 32 pixels wide at full health, 2 high, centred under the enemy.
     void healthBar(sf::Vertex (&vertices)[4]) const;
 

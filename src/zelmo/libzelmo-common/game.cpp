@@ -4,6 +4,7 @@
 #include "vek/common/resmanager.hpp"
 #include "vek/common/textutils.hpp"
 #include "vek/core/weaksingleton.hpp"
+#include "vek/gui/glyphbatch.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
 #include "zelmo/libzelmo-common/towerchainlaser.hpp"
 #include "zelmo/libzelmo-common/towerslow.hpp"
@@ -11,6 +12,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Texture.hpp>
+
+#include <algorithm>
 
 namespace zelmo::cmn {
 
@@ -296,9 +299,32 @@ void Game::drawTowers(vek::gui::DrawContext& context) const
 
 void Game::drawEnemies(vek::gui::DrawContext& context) const
 {
+    // The sprites first and the health bars after them, so that a frame changes between the
+    // sprites' texture and untextured drawing a few times, not twice for every enemy. A bar
+    // waits only until a later sprite comes near it: the bars that wait are drawn before that
+    // sprite, so the picture is the one drawing each enemy in turn gives.
+    std::vector<WaitingBar>& waiting = m_waitingBars;
+    waiting.clear();
+    const auto drawWaiting = [&] {
+        for (const WaitingBar& bar : waiting) {
+            bar.enemy->drawHealthBar(context);
+        }
+        waiting.clear();
+    };
     for (const std::shared_ptr<Enemy>& enemy : m_enemies) {
-        enemy->draw(context);
+        const sf::FloatRect sprite = enemy->spriteBounds();
+        if (sprite.width > 0 && std::any_of(waiting.begin(), waiting.end(), [&](const WaitingBar& bar) {
+                return !vek::gui::apart(bar.bounds, sprite);
+            })) {
+            drawWaiting();
+        }
+        enemy->drawSprite(context);
+        sf::Vertex quad[4];
+        enemy->healthBar(quad);
+        waiting.push_back(
+            {enemy.get(), sf::FloatRect(quad[0].position, quad[2].position - quad[0].position)});
     }
+    drawWaiting();
 }
 
 void Game::drawTowerEffects(vek::gui::DrawContext& context) const

@@ -96,6 +96,14 @@ private:
     GameEvents m_events;
     // Set by the first draw of a map without pictures; drawing runs under the game lock.
     mutable bool m_bareMapReported = false;
+    // The health bars drawEnemies has yet to draw, with where each lies; kept between frames
+    // for its storage.
+    struct WaitingBar
+    {
+        const Enemy* enemy;
+        sf::FloatRect bounds;
+    };
+    mutable std::vector<WaitingBar> m_waitingBars;
 };
 
 template <typename F>

@@ -6,6 +6,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Text.hpp>
 
+#include <string>
 #include <vector>
 
 using vek::gui::GlyphBatch;
@@ -39,6 +40,8 @@ struct Pictures
 {
     sf::Image texts;
     sf::Image batch;
+    // The same texts added again after a clear, from the layouts the first build kept.
+    sf::Image rebuilt;
     std::size_t runs = 0;
 };
 
@@ -58,17 +61,22 @@ Pictures draw(const std::vector<Piece>& pieces, void (*touch)(sf::Text&) = nullp
     pictures.texts = snapshot(target);
 
     GlyphBatch batch;
-    for (const Piece& piece : pieces) {
-        sf::Text text = textOf(piece);
-        if (touch) {
-            touch(text);
+    const auto build = [&] {
+        batch.clear();
+        for (const Piece& piece : pieces) {
+            sf::Text text = textOf(piece);
+            if (touch) {
+                touch(text);
+            }
+            batch.add(text);
         }
-        batch.add(text);
-    }
-    target.clear(kBatchBackground);
-    batch.draw(target);
-    pictures.batch = snapshot(target);
+        target.clear(kBatchBackground);
+        batch.draw(target);
+        return snapshot(target);
+    };
+    pictures.batch = build();
     pictures.runs = batch.runs();
+    pictures.rebuilt = build();
     return pictures;
 }
 
@@ -128,6 +136,7 @@ TEST(GlyphBatch, DrawsWhatTheTextsDrawPixelForPixel)
         SCOPED_TRACE(c.name);
         const Pictures pictures = draw(c.pieces);
         EXPECT_TRUE(samePixels(pictures.texts, pictures.batch));
+        EXPECT_TRUE(samePixels(pictures.texts, pictures.rebuilt));
         EXPECT_EQ(pictures.runs, c.runs);
         EXPECT_NE(zelmo::test::inkBounds(pictures.batch, kBatchBackground).width, 0) << "nothing drawn";
     }
@@ -189,4 +198,41 @@ TEST(GlyphBatch, ClearEmptiesItAndTextsWithoutGlyphsAddNothing)
     batch.clear();
     EXPECT_TRUE(batch.empty());
     EXPECT_EQ(batch.runs(), 0u);
+}
+
+// A kept layout names places on a font's glyph texture; a font assigned anew into the same object
+// holds its glyphs elsewhere, and the batch must lay the text out again instead of drawing
+// whatever now lies at the old places.
+TEST(GlyphBatch, AFontAssignedAnewIsLaidOutAgain)
+{
+    // The same face three times, its glyphs rendered in different orders, so at different places.
+    const auto rendered = [](const std::wstring& first) {
+        sf::Font font = testFont();
+        for (const wchar_t c : first) {
+            font.getGlyph(c, 14, false);
+        }
+        return font;
+    };
+    const sf::Font orders[] = {rendered(L""), rendered(L"qwertyuiopasdfghjklzxcvbnm0123456789"),
+                               rendered(L"9876543210mnbvcxzlkjhgfdsa")};
+    sf::Font font;
+    GlyphBatch batch;
+    const auto picture = [&](bool batched) {
+        sf::RenderTexture target;
+        target.create(160, 40);
+        target.clear(kBatchBackground);
+        const sf::Text text(L"Zelmo 42", font, 14);
+        if (batched) {
+            batch.clear();
+            batch.add(text);
+            batch.draw(target);
+        } else {
+            target.draw(text);
+        }
+        return snapshot(target);
+    };
+    for (const sf::Font& order : orders) {
+        font = order;
+        EXPECT_TRUE(samePixels(picture(false), picture(true)));
+    }
 }

@@ -3,6 +3,7 @@
 #include "support/pixels.hpp"
 #include "vek/gui/drawcontext.hpp"
 #include "vek/gui/glyphbatch.hpp"
+#include "vek/gui/outlinedbox.hpp"
 #include "vek/gui/scissorscope.hpp"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,17 @@ TEST(TextLayer, GivesThePictureOfDrawingEachTextAtOnce)
               c.draw(quad, 4, sf::Quads, sf::RenderStates::Default);
           })},
          true},
+        {"an outlined box's outline over a text",
+         1,
+         {text(L"Zelmo", 10, 10), other([](DrawContext& c) {
+              vek::gui::OutlinedBox box;
+              box.setSize({40, 30});
+              box.setPosition(30, 30);
+              box.setFillColor(kCover);
+              box.setOutline(12, kCover);
+              c.draw(box);
+          })},
+         true},
         {"a drawable of unknown extent over a text",
          1,
          {text(L"Zelmo", 10, 10), other([](DrawContext& c) {
@@ -246,7 +258,12 @@ TEST(TextLayer, TextsWaitUntilTheLayerCloses)
     context.openTextLayer();
     context.drawText(textAt(L"Zelmo", 10, 10));
     context.draw(rectAt(120, 60, 20, 20));
-    EXPECT_EQ(inkBounds(snapshot(target), kLayerBackground), sf::IntRect(120, 60, 20, 20));
+    vek::gui::OutlinedBox box;
+    box.setSize({10, 10});
+    box.setPosition(160, 60);
+    box.setOutline(2, kCover);
+    context.draw(box);
+    EXPECT_EQ(inkBounds(snapshot(target), kLayerBackground), sf::IntRect(120, 58, 52, 22));
     context.closeTextLayer();
     EXPECT_LT(inkBounds(snapshot(target), kLayerBackground).left, 20);
 
@@ -257,27 +274,44 @@ TEST(TextLayer, TextsWaitUntilTheLayerCloses)
 }
 
 // A scissor rectangle clips what is drawn while it is on: texts waiting from before are drawn
-// whole, texts drawn inside it are clipped.
+// whole, texts drawn inside it are clipped. A waiting text apart from the rectangle, which
+// nothing clipped to it can reach, waits on through the scope.
 TEST(TextLayer, AScissorScopeClipsOnlyTheTextsDrawnInIt)
 {
+    const struct
+    {
+        const char* name;
+        float waitingY;
+        bool waitsThrough;
+    } cases[] = {{"a waiting text within reach of the rectangle", 40, false},
+                 {"a waiting text apart from it", 4, true}};
     sf::RenderWindow window(sf::VideoMode(320, 200), "text layer");
-    sf::Image pictures[2];
-    for (const bool layer : {false, true}) {
-        window.clear(kLayerBackground);
-        DrawContext context(window);
-        if (layer) {
-            context.openTextLayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        sf::Image pictures[2];
+        bool waited = false;
+        for (const bool layer : {false, true}) {
+            window.clear(kLayerBackground);
+            DrawContext context(window);
+            if (layer) {
+                context.openTextLayer();
+            }
+            context.drawText(textAt(L"Zelmo", 10, c.waitingY));
+            {
+                const vek::gui::ScissorScope scissor(context, 0, 50, 320, 100);
+                context.drawText(textAt(L"Wieża", 10, 44));
+            }
+            if (layer) {
+                // Only the clipped text, from row 50 down, is on the window yet.
+                waited = inkBounds(snapshot(window), kLayerBackground).top >= 50;
+            }
+            context.drawText(textAt(L"koniec", 100, 40));
+            if (layer) {
+                context.closeTextLayer();
+            }
+            pictures[layer ? 1 : 0] = snapshot(window);
         }
-        context.drawText(textAt(L"Zelmo", 10, 40));
-        {
-            const vek::gui::ScissorScope scissor(context, 0, 50, 320, 100);
-            context.drawText(textAt(L"Wieża", 10, 44));
-        }
-        context.drawText(textAt(L"koniec", 100, 40));
-        if (layer) {
-            context.closeTextLayer();
-        }
-        pictures[layer ? 1 : 0] = snapshot(window);
+        EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
+        EXPECT_EQ(waited, c.waitsThrough);
     }
-    EXPECT_TRUE(samePixels(pictures[0], pictures[1]));
 }
