@@ -10,6 +10,7 @@
 #include <SFML/Graphics/RenderTexture.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 using plov::cmn::TileCell;
@@ -79,44 +80,73 @@ TEST(Tileset, QuadsCutTheTileOutOfTheTexture)
     }
 }
 
+namespace {
+
+constexpr unsigned kSheetTile = 4;
+
+// Eight tiles in a row, tile i in the shade i * 30 of red.
+std::shared_ptr<sf::Texture> shadedSheet()
+{
+    sf::Image sheet;
+    sheet.create(kSheetTile * 8, kSheetTile);
+    for (unsigned x = 0; x < sheet.getSize().x; ++x) {
+        for (unsigned y = 0; y < kSheetTile; ++y) {
+            sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x / kSheetTile * 30), 100, 200));
+        }
+    }
+    auto texture = std::make_shared<sf::Texture>();
+    EXPECT_TRUE(texture->loadFromImage(sheet));
+    return texture;
+}
+
+// A side x side grid, cell (x, y) showing tile (x + y) % 8, with a tileset of its own.
+void fillShaded(TileMap& map, std::size_t side, const std::shared_ptr<sf::Texture>& texture)
+{
+    auto tileset = std::make_shared<Tileset>();
+    tileset->setTileSize(kSheetTile, kSheetTile);
+    tileset->setTexture(texture);
+    map.resize(side, side);
+    for (std::size_t x = 0; x < side; ++x) {
+        for (std::size_t y = 0; y < side; ++y) {
+            map.setTile(x, y, TileCell{static_cast<std::uint16_t>((x + y) % 8), 0});
+        }
+    }
+    map.setTileset(tileset);
+}
+
+sf::Image drawn(const TileMap& map, sf::RenderTexture& target, const sf::FloatRect& view)
+{
+    target.setView(sf::View(view));
+    target.clear(sf::Color::Black);
+    vek::gui::DrawContext context(target);
+    map.draw(context);
+    return zelmo::test::snapshot(target);
+}
+
+}  // namespace
+
 // A large map draws only the tiles the target shows, and those exactly as a full draw would:
 // each tile of a 600 x 600 grid is painted with its own column's shade, and the target looks
 // at a window far inside the grid.
 TEST(TileMap, DrawsTheTilesInViewAsTheWholeGridWouldDrawThem)
 {
-    constexpr unsigned kTile = 4;
-    sf::Image sheet;
-    sheet.create(kTile * 8, kTile);
-    for (unsigned x = 0; x < sheet.getSize().x; ++x) {
-        for (unsigned y = 0; y < kTile; ++y) {
-            sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x / kTile * 30), 100, 200));
-        }
-    }
-    auto texture = std::make_shared<sf::Texture>();
-    ASSERT_TRUE(texture->loadFromImage(sheet));
-    auto tileset = std::make_shared<Tileset>();
-    tileset->setTileSize(kTile, kTile);
-    tileset->setTexture(texture);
+    constexpr unsigned kTile = kSheetTile;
     TileMap map;
-    map.resize(600, 600);
-    for (std::size_t x = 0; x < 600; ++x) {
-        for (std::size_t y = 0; y < 600; ++y) {
-            map.setTile(x, y, TileCell{static_cast<std::uint16_t>((x + y) % 8), 0});
-        }
-    }
-    map.setTileset(tileset);
+    fillShaded(map, 600, shadedSheet());
 
     sf::RenderTexture target;
     ASSERT_TRUE(target.create(64, 48));
-    const sf::FloatRect views[] = {
-        {0, 0, 64, 48}, {1000, 1200, 64, 48}, {2370, 2370, 64, 48}, {1001.25f, 3.25f, 64, 48}};
+    // A view drawn twice in a row is drawn the second time from the quads kept from the first;
+    // the first view comes again after the others.
+    const sf::FloatRect views[] = {{0, 0, 64, 48},
+                                   {1000, 1200, 64, 48},
+                                   {2370, 2370, 64, 48},
+                                   {1001.25f, 3.25f, 64, 48},
+                                   {1001.25f, 3.25f, 64, 48},
+                                   {0, 0, 64, 48}};
     for (const sf::FloatRect& view : views) {
         SCOPED_TRACE(testing::Message() << view.left << ", " << view.top);
-        target.setView(sf::View(view));
-        target.clear(sf::Color::Black);
-        vek::gui::DrawContext context(target);
-        map.draw(context);
-        const sf::Image image = zelmo::test::snapshot(target);
+        const sf::Image image = drawn(map, target, view);
         // Pixel (px, py) of the target shows GUI point (left + px, top + py): the tile there.
         for (unsigned py = 0; py < 48; py += 5) {
             for (unsigned px = 0; px < 64; px += 5) {
@@ -130,5 +160,54 @@ TEST(TileMap, DrawsTheTilesInViewAsTheWholeGridWouldDrawThem)
                 ASSERT_EQ(image.getPixel(px, py), expected) << px << ", " << py;
             }
         }
+    }
+}
+
+// The quads one draw keeps are not shown again once what they were built from changed: after
+// each change the map draws what a map that never drew before draws with the same change.
+TEST(TileMap, DrawsWhatChangedSinceItsLastDraw)
+{
+    const std::shared_ptr<sf::Texture> texture = shadedSheet();
+    const struct
+    {
+        const char* name;
+        std::function<void(TileMap&)> change;
+    } cases[] = {
+        {"a cell in view",
+         [](TileMap& map) {
+             map.setTile(2, 3, TileCell{7, 0});
+         }},
+        {"a smaller grid",
+         [](TileMap& map) {
+             map.resize(3, 2);
+         }},
+        {"the tileset's tile size",
+         [](TileMap& map) {
+             map.drawTileset()->setTileSize(kSheetTile * 2, kSheetTile * 2);
+         }},
+        {"another tileset",
+         [&texture](TileMap& map) {
+             auto tileset = std::make_shared<Tileset>();
+             tileset->setTileSize(kSheetTile, kSheetTile * 2);
+             tileset->setTexture(texture);
+             map.setTileset(tileset);
+         }},
+    };
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(40, 32));
+    const sf::FloatRect view(0, 0, 40, 32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TileMap map;
+        fillShaded(map, 10, texture);
+        const sf::Image before = drawn(map, target, view);
+        c.change(map);
+        const sf::Image after = drawn(map, target, view);
+
+        TileMap fresh;
+        fillShaded(fresh, 10, texture);
+        c.change(fresh);
+        EXPECT_TRUE(zelmo::test::samePixels(after, drawn(fresh, target, view)));
+        EXPECT_FALSE(zelmo::test::samePixels(after, before));
     }
 }

@@ -16,9 +16,22 @@ constexpr float kMaxTileIndex = 16777216.0f;
 
 }  // namespace
 
+bool TileMap::QuadsKey::operator==(const QuadsKey& other) const
+{
+    return x0 == other.x0 && x1 == other.x1 && y0 == other.y0 && y1 == other.y1 &&
+           tileWidth == other.tileWidth && tileHeight == other.tileHeight;
+}
+
 void TileMap::resize(std::size_t width, std::size_t height)
 {
     vek::core::multidimResize(m_map2d, {width, height});
+    m_drawnValid = false;
+}
+
+void TileMap::setTileset(std::shared_ptr<Tileset> tileset)
+{
+    m_drawTileset = std::move(tileset);
+    m_drawnValid = false;
 }
 
 void TileMap::setTile(std::size_t _x, std::size_t _y, const TileCell& cell)
@@ -26,6 +39,7 @@ void TileMap::setTile(std::size_t _x, std::size_t _y, const TileCell& cell)
     VEK_ASSERT(_x < m_map2d.size());
     VEK_ASSERT(_y < m_map2d[_x].size());
     m_map2d[_x][_y] = cell;
+    m_drawnValid = false;
 }
 
 const TileCell& TileMap::tile(std::size_t _x, std::size_t _y) const
@@ -40,8 +54,10 @@ void TileMap::draw(vek::gui::DrawContext& context) const
     if (!m_drawTileset || m_drawTileset->tileWidth() == 0 || m_drawTileset->tileHeight() == 0) {
         return;
     }
-    const auto w = static_cast<float>(m_drawTileset->tileWidth());
-    const auto h = static_cast<float>(m_drawTileset->tileHeight());
+    const std::uint32_t tileWidth = m_drawTileset->tileWidth();
+    const std::uint32_t tileHeight = m_drawTileset->tileHeight();
+    const auto w = static_cast<float>(tileWidth);
+    const auto h = static_cast<float>(tileHeight);
     // Only the tiles that reach into what the target shows, with one more all round so that no
     // rounding at the edge leaves a gap: a large map costs what the screen holds, not its size.
     const sf::FloatRect seen = context.visibleArea();
@@ -52,21 +68,28 @@ void TileMap::draw(vek::gui::DrawContext& context) const
         return std::min(count,
                         static_cast<std::size_t>(std::clamp(std::ceil(to / size) + 1, 0.0f, kMaxTileIndex)));
     };
-    const std::size_t x0 = first(seen.left, w);
-    const std::size_t x1 = last(seen.left + seen.width, w, m_map2d.size());
-    const std::size_t y0 = first(seen.top, h);
-    const std::size_t y1 = last(seen.top + seen.height, h, rows());
-    // Rebuilt every frame into the same array, which keeps its storage between frames.
+    QuadsKey key;
+    key.x0 = first(seen.left, w);
+    key.x1 = last(seen.left + seen.width, w, m_map2d.size());
+    key.y0 = first(seen.top, h);
+    key.y1 = last(seen.top + seen.height, h, rows());
+    key.tileWidth = tileWidth;
+    key.tileHeight = tileHeight;
     sf::VertexArray& quads = m_drawQuads;
-    quads.clear();
-    quads.setPrimitiveType(sf::Quads);
-    for (std::size_t x = x0; x < x1; ++x) {
-        const std::vector<TileCell>& column = m_map2d[x];
-        for (std::size_t y = y0; y < std::min(y1, column.size()); ++y) {
-            const TileCell& cell = column[y];
-            m_drawTileset->appendGridQuad(quads, static_cast<float>(x) * w, static_cast<float>(y) * h,
-                                          cell.tileX, cell.tileY);
+    if (!m_drawnValid || !(key == m_drawnKey)) {
+        // Built into the same array, which keeps its storage.
+        quads.clear();
+        quads.setPrimitiveType(sf::Quads);
+        for (std::size_t x = key.x0; x < key.x1; ++x) {
+            const std::vector<TileCell>& column = m_map2d[x];
+            for (std::size_t y = key.y0; y < std::min(key.y1, column.size()); ++y) {
+                const TileCell& cell = column[y];
+                m_drawTileset->appendGridQuad(quads, static_cast<float>(x) * w, static_cast<float>(y) * h,
+                                              cell.tileX, cell.tileY);
+            }
         }
+        m_drawnKey = key;
+        m_drawnValid = true;
     }
     context.draw(quads, m_drawTileset->renderStates());
 }

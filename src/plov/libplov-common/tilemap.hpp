@@ -4,6 +4,7 @@
 #include "plov/libplov-common/tileset.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,22 +24,32 @@ public:
     void setTile(std::size_t _x, std::size_t _y, const TileCell& cell);
     const TileCell& tile(std::size_t _x, std::size_t _y) const;
 
-    void setTileset(std::shared_ptr<Tileset> tileset) { m_drawTileset = std::move(tileset); }
+    void setTileset(std::shared_ptr<Tileset> tileset);
     const std::shared_ptr<Tileset>& drawTileset() const { return m_drawTileset; }
 
-    // The whole grid as one batch of quads; nothing without a tileset.
+    // The tiles the target shows as one batch of quads; nothing without a tileset.
     void draw(vek::gui::DrawContext& context) const;
 
     std::size_t columns() const { return m_map2d.size(); }
     std::size_t rows() const { return m_map2d.empty() ? 0 : m_map2d[0].size(); }
 
-protected:
-    std::vector<std::vector<TileCell>> m_map2d;
-
 private:
+    // Which tiles the kept quads hold, and at what tile size.
+    struct QuadsKey
+    {
+        std::size_t x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        std::uint32_t tileWidth = 0, tileHeight = 0;
+
+        bool operator==(const QuadsKey& other) const;
+    };
+
+    std::vector<std::vector<TileCell>> m_map2d;
     std::shared_ptr<Tileset> m_drawTileset;
-    // The quads of the last draw; kept so that drawing reuses their storage.
+    // The quads of the last draw, built again only when the tiles in view, their cells or the
+    // tileset changed: a map standing still under a still view costs its draw call alone.
     mutable sf::VertexArray m_drawQuads;
+    mutable QuadsKey m_drawnKey;
+    mutable bool m_drawnValid = false;
 };
 
 }  // namespace plov::cmn

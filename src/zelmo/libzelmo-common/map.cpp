@@ -131,7 +131,7 @@ void Map::clear()
     m_starts.clear();
     m_ends.clear();
     m_tiles.clear();
-    m_map2d.clear();
+    resize(0, 0);
     m_towerTiles.clear();
 }
 
@@ -192,7 +192,7 @@ bool Map::readFromXml(const TiXmlDocument& document)
         const TileType& type = found->second;
         const auto x = static_cast<std::size_t>(column);
         const auto y = static_cast<std::size_t>(row);
-        m_map2d[x][y] = plov::cmn::TileCell{static_cast<std::uint16_t>(type.tex_x), 0};
+        setTile(x, y, plov::cmn::TileCell{static_cast<std::uint16_t>(type.tex_x), 0});
         m_tiles[x][y].setPassable(type.passable != 0);
         if (type.start != 0) {
             m_starts.emplace_back(static_cast<unsigned>(column), static_cast<unsigned>(row));

@@ -60,8 +60,8 @@ public:
     // Writes the route directions into the tiles; false when the search gave up (see RouteSearch).
     bool computeRoute();
 
-    int width() const { return static_cast<int>(m_map2d.size()); }
-    int height() const { return m_map2d.empty() ? 0 : static_cast<int>(m_map2d[0].size()); }
+    int width() const { return static_cast<int>(columns()); }
+    int height() const { return static_cast<int>(rows()); }
     const std::vector<sf::Vector2u>& starts() const { return m_starts; }
     const std::vector<sf::Vector2u>& ends() const { return m_ends; }
     std::shared_ptr<plov::cmn::Tileset> tileset() const { return m_tileset; }
