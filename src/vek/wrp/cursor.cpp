@@ -5,9 +5,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <X11/Xlib.h>
+#include "vek/wrp/x11input.hpp"
 
-#include <memory>
+#include <X11/Xlib.h>
 #endif
 
 namespace vek::wrp {
@@ -69,41 +69,18 @@ sf::Vector2i screenToClient(const sf::Window& window, const sf::Vector2i& screen
     return screen - origin;
 }
 
-namespace {
-
-// A connection of our own to the display, opened at the first sample and kept for the process.
-Display* pointerDisplay()
-{
-    struct Close
-    {
-        void operator()(Display* display) const { XCloseDisplay(display); }
-    };
-    static const std::unique_ptr<Display, Close> display(XOpenDisplay(nullptr));
-    return display.get();
-}
-
-}  // namespace
-
 bool samplePointer(const sf::Window& window, PointerSample& sample)
 {
     const sf::WindowHandle handle = window.getSystemHandle();
-    Display* display = handle ? pointerDisplay() : nullptr;
-    if (!display) {
+    _impl::X11Input::Pointer pointer;
+    if (!handle || !_impl::X11Input::instance().pointer(static_cast<std::uint32_t>(handle), pointer)) {
         return false;
     }
-    ::Window root = 0;
-    ::Window child = 0;
-    int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
-    unsigned int mask = 0;
-    // False when the pointer is on another screen than the window's: no client position then.
-    if (!XQueryPointer(display, handle, &root, &child, &rootX, &rootY, &windowX, &windowY, &mask)) {
-        return false;
-    }
-    sample.screen = sf::Vector2i(rootX, rootY);
-    sample.client = sf::Vector2i(windowX, windowY);
-    sample.left = (mask & Button1Mask) != 0;
-    sample.middle = (mask & Button2Mask) != 0;
-    sample.right = (mask & Button3Mask) != 0;
+    sample.screen = sf::Vector2i(pointer.rootX, pointer.rootY);
+    sample.client = sf::Vector2i(pointer.windowX, pointer.windowY);
+    sample.left = (pointer.mask & Button1Mask) != 0;
+    sample.middle = (pointer.mask & Button2Mask) != 0;
+    sample.right = (pointer.mask & Button3Mask) != 0;
     return true;
 }
 

@@ -23,8 +23,9 @@ struct PointerSample
     bool right = false;
 };
 
-// On X11 one round trip to the server, where the cursor, its conversion and each button read
-// through SFML cost one or two apiece. False, with the sample untouched, when the window has no
+// On X11 one round trip to the server (none inside an InputSampleScope of the window, which has
+// asked already), where the cursor, its conversion and each button read through SFML cost one or
+// two apiece. False, with the sample untouched, when the window has no
 // native window or the system gives no answer (on X11: the pointer on another screen, or no
 // display).
 bool samplePointer(const sf::Window& window, PointerSample& sample);

@@ -2,6 +2,8 @@
 
 #include "vek/wrp/x11keymap.hpp"
 
+#include "vek/wrp/x11input.hpp"
+
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
@@ -43,31 +45,27 @@ const KeySym kKeySyms[X11Keymap::kKeyCount] = {
 
 }  // namespace
 
-X11Keymap::~X11Keymap()
-{
-    if (m_display) {
-        XCloseDisplay(m_display);
-    }
-}
-
 bool X11Keymap::open()
 {
-    if (m_display) {
+    if (m_opened) {
         return true;
     }
     if (m_failed) {
         return false;
     }
-    m_display = XOpenDisplay(nullptr);
-    if (!m_display) {
+    // The key codes are looked up once, on a connection opened for that alone.
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
         m_failed = true;
         return false;
     }
     for (int code = 0; code < kKeyCount; ++code) {
-        m_keycodes[code] = XKeysymToKeycode(m_display, kKeySyms[code]);
+        m_keycodes[code] = XKeysymToKeycode(display, kKeySyms[code]);
     }
-    m_altGrKeycodes[0] = XKeysymToKeycode(m_display, XK_ISO_Level3_Shift);
-    m_altGrKeycodes[1] = XKeysymToKeycode(m_display, XK_Mode_switch);
+    m_altGrKeycodes[0] = XKeysymToKeycode(display, XK_ISO_Level3_Shift);
+    m_altGrKeycodes[1] = XKeysymToKeycode(display, XK_Mode_switch);
+    XCloseDisplay(display);
+    m_opened = true;
     return true;
 }
 
@@ -77,11 +75,12 @@ bool X11Keymap::read(States& states)
     if (!open()) {
         return false;
     }
-    // One bit per X key code, 8 to a byte.
-    char held[32] = {};
-    XQueryKeymap(m_display, held);
+    X11Input::KeyBits held{};
+    if (!X11Input::instance().keys(held)) {
+        return false;
+    }
     const auto isHeld = [&held](unsigned keycode) {
-        return keycode != 0 && (static_cast<unsigned char>(held[keycode / 8]) >> (keycode % 8) & 1u) != 0;
+        return keycode != 0 && (held[keycode / 8] >> (keycode % 8) & 1u) != 0;
     };
     for (int code = 0; code < kKeyCount; ++code) {
         states[code] = isHeld(m_keycodes[code]);

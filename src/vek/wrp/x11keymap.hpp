@@ -4,15 +4,12 @@
 
 #include <array>
 
-// Xlib's display type, without pulling Xlib's macros into every file that includes this one.
-struct _XDisplay;
-
 namespace vek::wrp::_impl {
 
 // The whole keyboard of the X display in one request. Polling a key at a time costs a round trip
 // to the X server per key; a frame that samples every key would wait on the server 101 times.
-// This keeps its own connection to the display (opened at the first read, closed with the object)
-// and answers for the keys of sf::Keyboard::Key, codes 0 (A) to 100 (Pause).
+// This looks up the display's key codes at the first read and asks X11Input for the keys held;
+// it answers for the keys of sf::Keyboard::Key, codes 0 (A) to 100 (Pause).
 class X11Keymap
 {
 public:
@@ -21,7 +18,6 @@ public:
     using States = std::array<bool, kKeyCount>;
 
     X11Keymap() = default;
-    ~X11Keymap();
     X11Keymap(const X11Keymap&) = delete;
     X11Keymap& operator=(const X11Keymap&) = delete;
 
@@ -32,7 +28,7 @@ public:
 private:
     bool open();
 
-    _XDisplay* m_display = nullptr;
+    bool m_opened = false;
     bool m_failed = false;
     // The X key code of every key code, 0 where the display's keyboard has no such key.
     std::array<unsigned char, kKeyCount> m_keycodes{};

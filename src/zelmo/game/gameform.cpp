@@ -3,6 +3,7 @@
 #include "vek/common/textutils.hpp"
 #include "vek/graphics/glcontextscope.hpp"
 #include "vek/wrp/display.hpp"
+#include "vek/wrp/inputsamplescope.hpp"
 #include "vek/wrp/keyboard.hpp"
 #include "vek/wrp/threadtools.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -153,12 +154,16 @@ void GameForm::onTick(std::uint64_t)
 
 void GameForm::onFrameBegin()
 {
-    vek::wrp::Keyboard::updateAll();
-    // The system's pointer is read in one sample: cursor, client position and buttons.
-    if (m_cursor) {
-        m_mouse.update(m_cursor());
-    } else {
-        m_mouse.update();
+    {
+        // The keys and the pointer (cursor, client position and buttons) are one question to
+        // the window system.
+        const vek::wrp::InputSampleScope input(m_drawContext.getWindow());
+        vek::wrp::Keyboard::updateAll();
+        if (m_cursor) {
+            m_mouse.update(m_cursor());
+        } else {
+            m_mouse.update();
+        }
     }
     // The second frame begins once the first has been presented: the mark that start-up is over.
     if (++m_framesBegun == 2) {
