@@ -155,11 +155,7 @@ void DrawContext::beginScissor(const sf::FloatRect& area)
         flushTexts();
         return;
     }
-    const sf::FloatRect reach = widened(getSfTransform().transformRect(area), kDrawMargin);
-    if (!std::all_of(m_waitingAreas.begin(), m_waitingAreas.end(),
-                     [&](const sf::FloatRect& waiting) { return apart(reach, waiting); })) {
-        flushTexts();
-    }
+    makeRoomFor(getSfTransform().transformRect(area));
     std::swap(m_waiting, m_setAside);
     std::swap(m_waitingAreas, m_setAsideAreas);
 }
