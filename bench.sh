@@ -45,7 +45,8 @@ bench shippedpackage --benchmark_repetitions=5 --benchmark_report_aggregates_onl
 bench infotext --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 # The main thread's cost of one busy frame's sound events (its own figure, printed as measured).
 bench soundevents --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-bench gamescreen
+# Everything but the footprints, which take turns with the floor's below.
+bench gamescreen --benchmark_filter=-Footprint
 
 # The rendering floor draws what the game's frames drew, counted by bench-gamescreen.
 idle_counts=$("$python" bench/report.py floor-args "$results/gamescreen.json" idle)
@@ -61,13 +62,27 @@ echo "== sfmlfloor $busy_counts" >&2
 (cd build && bench/bench-sfmlfloor --font "$font" --frames 3000 $paused_counts) >"$results/floor-paused.txt"
 # shellcheck disable=SC2086
 (cd build && bench/bench-sfmlfloor --font "$font" --frames 1000 $gameover_counts) >"$results/floor-gameover.txt"
-# shellcheck disable=SC2086
-(cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 $busy_counts) >"$results/floor-footprint.txt"
-# The idle start screen paced as the game paced it.
-frame_rate=$("$python" bench/report.py frame-rate "$results/gamescreen.json")
-# shellcheck disable=SC2086
-(cd build && bench/bench-sfmlfloor --font "$font" --seconds 60 --fps "$frame_rate" $idle_counts) \
-    >"$results/floor-idle-paced.txt"
+
+# The footprints, a minute of each program in all: the game's slices and the floor's take turns,
+# so that a change in the machine's load while they run falls on both alike.
+footprint_slices=4
+footprint_seconds=15
+for slice in $(seq "$footprint_slices"); do
+    echo "== footprint slice $slice of $footprint_slices" >&2
+    (cd build && bench/bench-gamescreen --benchmark_filter=BM_BusyFootprint --footprint-seconds="$footprint_seconds" \
+        --benchmark_out="$results/footprint-busy-$slice.json" --benchmark_out_format=json >&2)
+    # shellcheck disable=SC2086
+    (cd build && bench/bench-sfmlfloor --font "$font" --seconds "$footprint_seconds" $busy_counts) \
+        >"$results/floor-footprint-$slice.txt"
+    # The idle start screen paced as the game paced it.
+    (cd build && bench/bench-gamescreen --benchmark_filter=BM_IdlePacedFootprint \
+        --footprint-seconds="$footprint_seconds" --benchmark_out="$results/footprint-idle-$slice.json" \
+        --benchmark_out_format=json >&2)
+    frame_rate=$("$python" bench/report.py frame-rate "$results/footprint-idle-$slice.json")
+    # shellcheck disable=SC2086
+    (cd build && bench/bench-sfmlfloor --font "$font" --seconds "$footprint_seconds" --fps "$frame_rate" \
+        $idle_counts) >"$results/floor-idle-paced-$slice.txt"
+done
 
 echo "== startup" >&2
 "$python" bench/startup.py --zelmo build/zelmo --runs 10 --floor build/bench/bench-sfmlfloor --font "$font" \

@@ -8,7 +8,8 @@
 //     tower selected;
 //   - the ticks and game steps the update thread makes in 10 s of wall time while the busy
 //     scene draws, at normal and at triple speed;
-//   - the footprint of 60 s of the busy scene: resident memory and CPU time per thread;
+//   - the footprint of a minute (or --footprint-seconds=S) of the busy scene: resident memory and
+//     CPU time per thread, and of the idle start screen paced as in the game: CPU time;
 //   - the busy scene paused (frame time, what it draws, and its CPU per frame against the same
 //     scene running, in alternating blocks) and a lost game under its game-over veil.
 //
@@ -23,8 +24,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -40,6 +45,12 @@ using scenemeasure::frameTimes;
 using scenemeasure::percentile;
 using scenemeasure::sceneCounts;
 using scenemeasure::sceneFrames;
+
+// How long each footprint benchmark runs: a minute unless --footprint-seconds says otherwise
+// (./bench.sh runs them in shorter slices that take turns with the floor's).
+std::chrono::duration<double> g_footprintLength = std::chrono::seconds(60);
+// Beyond an hour a slice is a mistake rather than a measurement.
+constexpr double kMaxFootprintSeconds = 3600;
 
 std::unique_ptr<Scene> g_busy;
 std::unique_ptr<Scene> g_idle;
@@ -174,9 +185,9 @@ void BM_TicksIn10Seconds(benchmark::State& state)
 }
 BENCHMARK(BM_TicksIn10Seconds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
-// 60 s of the busy scene: resident memory at the end and its peak, CPU time of the main thread,
-// the update thread and all other threads (the logger and the software renderer's workers).
-void BM_BusyFootprint60s(benchmark::State& state)
+// The footprint's length of the busy scene: resident memory at the end and its peak, CPU time of the main
+// thread, the update thread and all other threads (the logger and the software renderer's workers).
+void BM_BusyFootprint(benchmark::State& state)
 {
     Scene* scene = busyScene(state);
     if (!scene) {
@@ -185,7 +196,7 @@ void BM_BusyFootprint60s(benchmark::State& state)
     for (auto _ : state) {
         const ThreadTimes before = threadTimes();
         const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        while (std::chrono::steady_clock::now() - start < g_footprintLength) {
             scene->frame();
             scene->keepWavesComing();
         }
@@ -193,11 +204,12 @@ void BM_BusyFootprint60s(benchmark::State& state)
         state.counters["main_cpu_s"] = after.main - before.main;
         state.counters["update_cpu_s"] = after.update - before.update;
         state.counters["other_cpu_s"] = after.other - before.other;
+        state.counters["seconds"] = g_footprintLength.count();
         state.counters["rss_kib"] = static_cast<double>(statusKib("VmRSS"));
         state.counters["hwm_kib"] = static_cast<double>(statusKib("VmHWM"));
     }
 }
-BENCHMARK(BM_BusyFootprint60s)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_BusyFootprint)->Iterations(1)->Unit(benchmark::kSecond);
 
 // Busy frames of the 1024 x 1024 map and of the shipped one, one after the other, each timed:
 // the median and 99th percentile of each.
@@ -358,10 +370,10 @@ void BM_GameOverSceneFrame(benchmark::State& state)
 benchmark::internal::Benchmark* const kGameOverSceneFrameRegistered =
     frameTimes(benchmark::RegisterBenchmark("BM_GameOverSceneFrame", BM_GameOverSceneFrame), 1000);
 
-// 60 s of the start screen as the game runs it, frames paced to the display: the CPU time of the
-// whole process (every thread) and the rate the frames were paced to, for the floor to pace its
-// own frames the same way.
-void BM_IdlePacedFootprint60s(benchmark::State& state)
+// The footprint's length of the start screen as the game runs it, frames paced to the display: the CPU time
+// of the whole process (every thread) and the rate the frames were paced to, for the floor to pace its own
+// frames the same way.
+void BM_IdlePacedFootprint(benchmark::State& state)
 {
     g_busy.reset();
     g_over.reset();
@@ -375,7 +387,7 @@ void BM_IdlePacedFootprint60s(benchmark::State& state)
         const ThreadTimes before = threadTimes();
         const auto start = std::chrono::steady_clock::now();
         long frames = 0;
-        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+        while (std::chrono::steady_clock::now() - start < g_footprintLength) {
             scene.frame();
             ++frames;
         }
@@ -383,16 +395,39 @@ void BM_IdlePacedFootprint60s(benchmark::State& state)
         state.counters["process_cpu_s"] =
             (after.main + after.update + after.other) - (before.main + before.update + before.other);
         state.counters["frames"] = static_cast<double>(frames);
+        state.counters["seconds"] = g_footprintLength.count();
     }
     state.counters["frame_rate"] = scene.form().frameRate();
 }
-BENCHMARK(BM_IdlePacedFootprint60s)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdlePacedFootprint)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // --footprint-seconds=S sets how long each footprint benchmark runs.
+    const std::string_view option = "--footprint-seconds=";
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument.substr(0, option.size()) != option) {
+            argv[kept++] = argv[i];
+            continue;
+        }
+        const std::string value(argument.substr(option.size()));
+        char* end = nullptr;
+        const double seconds = std::strtod(value.c_str(), &end);
+        if (value.empty() || *end != '\0' || !(seconds > 0 && seconds <= kMaxFootprintSeconds)) {
+            std::fprintf(stderr,
+                         "bench-gamescreen: --footprint-seconds takes a number of seconds above 0 and up to "
+                         "%g, not \"%s\"\n",
+                         kMaxFootprintSeconds, value.c_str());
+            return 1;
+        }
+        g_footprintLength = std::chrono::duration<double>(seconds);
+    }
+    argc = kept;
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }

@@ -3,11 +3,12 @@
 
     report.py floor-args GAMESCREEN_JSON idle|busy|paused|gameover
                                                      the counts the rendering floor draws
-    report.py frame-rate GAMESCREEN_JSON             the rate the game paced its idle frames to
+    report.py frame-rate FOOTPRINT_IDLE_JSON         the rate the game paced its idle frames to
     report.py table RESULTS_DIR OUTPUT_MD             prints the table and writes OUTPUT_MD
 """
 
 import datetime
+import glob
 import json
 import os
 import re
@@ -51,7 +52,7 @@ def floor_args(path, which):
 
 
 def frame_rate(path):
-    paced = find(load(path), "BM_IdlePacedFootprint60s/iterations:1")
+    paced = find(load(path), "BM_IdlePacedFootprint/iterations:1")
     return "%d" % int(round(paced["frame_rate"]))
 
 
@@ -218,25 +219,48 @@ def game_clock_rows(gs, rows):
                     "1 ± 0.02", abs(value / expected - 1) <= 0.02)
 
 
-def footprint_rows(results, gs, rows):
-    fp = find(gs, "BM_BusyFootprint60s/iterations:1")
-    ff = key_values(os.path.join(results, "floor-footprint.txt"))
-    rows.judged("Footprint over 60 s busy: resident memory",
+def footprint_slices(results, game_pattern, game_name, floor_pattern):
+    """The game's footprint slices and the floor's, summed; resident memory is the largest."""
+    game_paths = sorted(glob.glob(os.path.join(results, game_pattern)))
+    floor_paths = sorted(glob.glob(os.path.join(results, floor_pattern)))
+    if not game_paths or len(game_paths) != len(floor_paths):
+        raise SystemExit("footprint slices: %d of the game (%s), %d of the floor (%s)"
+                         % (len(game_paths), game_pattern, len(floor_paths), floor_pattern))
+    game = [find(load(p), game_name) for p in game_paths]
+    floor = [key_values(p) for p in floor_paths]
+
+    def total(runs):
+        summed = {}
+        for run in runs:
+            for key, value in run.items():
+                if isinstance(value, (int, float)):
+                    summed[key] = max(summed.get(key, 0), value) if key.endswith("_kib") else \
+                        summed.get(key, 0) + value
+        return summed
+    return total(game), total(floor), len(game_paths)
+
+
+def footprint_rows(results, rows):
+    fp, ff, slices = footprint_slices(results, "footprint-busy-*.json", "BM_BusyFootprint/iterations:1",
+                                      "floor-footprint-*.txt")
+    busy = "Footprint over %.0f s busy (%d slices taking turns with the floor's)" % (fp["seconds"], slices)
+    rows.judged("%s: resident memory, the largest at the end of a slice" % busy,
                 "%.1f MiB (peak %.1f)" % (fp["rss_kib"] / 1024, fp["hwm_kib"] / 1024),
                 "minimal SFML program %.1f MiB (peak %.1f)" % (ff["rss_kib"] / 1024, ff["hwm_kib"] / 1024),
                 fp["rss_kib"] / ff["rss_kib"], "", True)
     main_ratio = fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9)
-    rows.judged("Footprint over 60 s busy: CPU, main thread", "%.2f s" % fp["main_cpu_s"],
+    rows.judged("%s: CPU, main thread" % busy, "%.2f s" % fp["main_cpu_s"],
                 "minimal SFML program %.2f s" % ff["main_cpu_s"], main_ratio, "≤ 1.15", main_ratio <= 1.15)
-    rows.add("Footprint over 60 s busy: CPU, update thread", "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
+    rows.add("%s: CPU, update thread" % busy, "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
              "", "", "")
-    rows.add("Footprint over 60 s busy: CPU, other threads", "%.2f s" % fp["other_cpu_s"],
+    rows.add("%s: CPU, other threads" % busy, "%.2f s" % fp["other_cpu_s"],
              "minimal SFML program %.2f s" % ff["other_cpu_s"], "", "", "")
-    idle = find(gs, "BM_IdlePacedFootprint60s/iterations:1")
-    fi = key_values(os.path.join(results, "floor-idle-paced.txt"))
+    idle, fi, slices = footprint_slices(results, "footprint-idle-*.json", "BM_IdlePacedFootprint/iterations:1",
+                                        "floor-idle-paced-*.txt")
     idle_ratio = idle["process_cpu_s"] / max(fi["process_cpu_s"], 1e-9)
-    rows.judged("Idle start screen, 60 s paced to %d frames a second: CPU of the whole process"
-                % idle["frame_rate"], "%.2f s (%d frames)" % (idle["process_cpu_s"], idle["frames"]),
+    rows.judged("Idle start screen, %.0f s (%d slices taking turns with the floor's) paced to %d frames a second: "
+                "CPU of the whole process" % (idle["seconds"], slices, round(idle["frame_rate"] / slices)),
+                "%.2f s (%d frames)" % (idle["process_cpu_s"], idle["frames"]),
                 "minimal SFML program paced the same way %.2f s" % fi["process_cpu_s"], idle_ratio, "≤ 1.2",
                 idle_ratio <= 1.2)
 
@@ -275,7 +299,7 @@ def table(results, output):
     frame_rows(results, gs, rows)
     startup_rows(results, shipped_load_ms, rows)
     game_clock_rows(gs, rows)
-    footprint_rows(results, gs, rows)
+    footprint_rows(results, rows)
     table_text = markdown(rows.rows)
     print(table_text)
     replace_table(output, table_text)
