@@ -14,6 +14,7 @@ using vek::wrp::InputSampleScope;
 using vek::wrp::Keyboard;
 using vek::wrp::PointerSample;
 
+#ifdef __linux__
 namespace {
 
 constexpr int kKeyA = 0;
@@ -32,6 +33,7 @@ void movePointer(const sf::Window& window, sf::Vector2i client)
 }
 
 }  // namespace
+#endif
 
 // Inside a scope the keys and the pointer are what the system answered when the scope was made,
 // however they change meanwhile: the reads take its answers instead of asking again. After it
