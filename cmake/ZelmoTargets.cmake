@@ -23,14 +23,16 @@ endfunction()
 function(zelmo_static_library target)
     add_library(${target} STATIC ${ARGN})
     zelmo_warnings(${target})
+    zelmo_unity(${target})
 endfunction()
 
-# Test programs compile their sources in batches, one unit per batch: most of a test unit's time
-# goes into GoogleTest's headers and the templates every unit instantiates anew.
-option(ZELMO_UNITY_TESTS "Compile the test programs' sources in batches" ON)
-set(ZELMO_UNITY_BATCH 8 CACHE STRING "Test sources per unit when ZELMO_UNITY_TESTS is on")
+# Our libraries, programs and test programs compile their sources in batches, one unit per
+# batch: most of a unit's time goes into the headers (SFML's, the standard library's,
+# GoogleTest's) and the templates every unit instantiates anew, which a batch pays once.
+option(ZELMO_UNITY "Compile our sources in batches" ON)
+set(ZELMO_UNITY_BATCH 8 CACHE STRING "Sources per unit when ZELMO_UNITY is on")
 function(zelmo_unity target)
-    if(ZELMO_UNITY_TESTS)
+    if(ZELMO_UNITY)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON
             UNITY_BUILD_BATCH_SIZE ${ZELMO_UNITY_BATCH})
         # GCC takes every source of a batch but the first for a header, and a fixture of a
@@ -66,6 +68,14 @@ function(zelmo_add_threaded_program target)
     endif()
 endfunction()
 
+# Listing a program's tests runs it once after it is built. Built for Windows, it runs under Wine,
+# where CI builds it in the background at a low priority while other builds take the machine.
+if(CMAKE_CROSSCOMPILING)
+    set(ZELMO_TEST_LISTING_TIMEOUT 600)
+else()
+    set(ZELMO_TEST_LISTING_TIMEOUT 60)
+endif()
+
 # A GoogleTest program made of every test source below dir, registered with CTest.
 function(zelmo_test_program target dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -81,14 +91,17 @@ function(zelmo_test_program target dir)
     # ./test.sh --tsan can select them, and a program holding one is part of the target
     # zelmo-threaded, which that build makes instead of everything.
     zelmo_add_threaded_program(${target} ${sources})
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_TIMEOUT ${ZELMO_TEST_LISTING_TIMEOUT}
         TEST_FILTER "-Threaded*" PROPERTIES TIMEOUT 120)
-    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} DISCOVERY_TIMEOUT 60
+    gtest_discover_tests(${target} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+        DISCOVERY_TIMEOUT ${ZELMO_TEST_LISTING_TIMEOUT}
         TEST_FILTER "Threaded*" PROPERTIES TIMEOUT 120 LABELS threaded)
 endfunction()
 
 # A program of ours: warnings as errors, and the project's version for its --version.
 function(zelmo_program target)
     zelmo_warnings(${target})
+    zelmo_unity(${target})
     target_compile_definitions(${target} PRIVATE ZELMO_VERSION="${PROJECT_VERSION}")
 endfunction()

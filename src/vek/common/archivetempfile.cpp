@@ -17,7 +17,7 @@ namespace {
 
 const int kSkippedNumbers = 5;
 // Names are tried while they are taken; a directory where this many are taken is not sane.
-const int kMaxAttempts = 10000;
+const int kMaxArchiveTempAttempts = 10000;
 
 std::int64_t tellFile(std::FILE* file)
 {
@@ -62,7 +62,7 @@ bool ArchiveTempFile::create(const std::string& directory, std::int64_t seconds)
     std::minstd_rand numbers(static_cast<std::minstd_rand::result_type>(seconds % 2147483647));
     numbers.discard(kSkippedNumbers);
     const std::filesystem::path folder(directory);
-    for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    for (int attempt = 0; attempt < kMaxArchiveTempAttempts; ++attempt) {
         const std::string candidate = (folder / fileName(numbers())).string();
         std::error_code error;
         if (std::filesystem::symlink_status(candidate, error).type() !=

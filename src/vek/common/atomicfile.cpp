@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Names are tried while they are taken; a folder where this many are taken is not sane.
-const int kMaxAttempts = 100;
+const int kMaxAtomicTempAttempts = 100;
 
 std::string describeErrno(int error)
 {
@@ -85,7 +85,7 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
 
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(nullptr, &std::fclose);
     std::string temporary;
-    for (int attempt = 0; attempt < kMaxAttempts && !file; ++attempt) {
+    for (int attempt = 0; attempt < kMaxAtomicTempAttempts && !file; ++attempt) {
         temporary = (target.parent_path() / atomicTempName(target.filename().string(), numbers())).string();
         // "x": never open a file that is there already.
         file.reset(std::fopen(temporary.c_str(), "wbx"));

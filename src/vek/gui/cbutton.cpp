@@ -21,7 +21,7 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_cbuttonTypeId = vek::core::nextTypeId();
 
 const sf::Color kDisabledCaption(153, 153, 153, 255);
 // The caption moves by this much from its place: down and right when sunken, up and left raised.
@@ -35,12 +35,12 @@ CButton::~CButton() = default;
 
 int CButton::classTypeId()
 {
-    return s_typeId;
+    return s_cbuttonTypeId;
 }
 
 int CButton::getTypeId() const
 {
-    return s_typeId;
+    return s_cbuttonTypeId;
 }
 
 bool CButton::contains(const sf::Vector2f& point) const

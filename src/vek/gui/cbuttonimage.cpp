@@ -7,18 +7,18 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_cbuttonimageTypeId = vek::core::nextTypeId();
 
 }  // namespace
 
 int CButtonImage::classTypeId()
 {
-    return s_typeId;
+    return s_cbuttonimageTypeId;
 }
 
 int CButtonImage::getTypeId() const
 {
-    return s_typeId;
+    return s_cbuttonimageTypeId;
 }
 
 void CButtonImage::setMask(int width, int height, std::vector<std::uint8_t> pixels)

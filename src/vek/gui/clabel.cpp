@@ -8,18 +8,18 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_clabelTypeId = vek::core::nextTypeId();
 
 }  // namespace
 
 int CLabel::classTypeId()
 {
-    return s_typeId;
+    return s_clabelTypeId;
 }
 
 int CLabel::getTypeId() const
 {
-    return s_typeId;
+    return s_clabelTypeId;
 }
 
 sf::Vector2f CLabel::getTextSize() const

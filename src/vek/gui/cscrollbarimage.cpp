@@ -11,7 +11,7 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_cscrollbarimageTypeId = vek::core::nextTypeId();
 
 // The pointer may stray this far across the bar while dragging before the thumb snaps back.
 constexpr int kSnapBackDistance = 100;
@@ -40,12 +40,12 @@ CScrollbarImage::CScrollbarImage(vek::cmn::Clock clock)
 
 int CScrollbarImage::classTypeId()
 {
-    return s_typeId;
+    return s_cscrollbarimageTypeId;
 }
 
 int CScrollbarImage::getTypeId() const
 {
-    return s_typeId;
+    return s_cscrollbarimageTypeId;
 }
 
 void CScrollbarImage::setRect(float x, float y, float width, float height, bool arrangeNow)

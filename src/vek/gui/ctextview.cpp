@@ -10,7 +10,7 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_ctextviewTypeId = vek::core::nextTypeId();
 
 // The viewport sits this far inside the text box on the left and top; the box is this much
 // wider and taller than the viewport.
@@ -32,12 +32,12 @@ CTextView::CTextView(vek::cmn::Clock clock) : m_scrollbar(std::move(clock)) {}
 
 int CTextView::classTypeId()
 {
-    return s_typeId;
+    return s_ctextviewTypeId;
 }
 
 int CTextView::getTypeId() const
 {
-    return s_typeId;
+    return s_ctextviewTypeId;
 }
 
 bool CTextView::contains(const sf::Vector2f& point) const

@@ -12,18 +12,18 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_frameTypeId = vek::core::nextTypeId();
 
 }  // namespace
 
 int Frame::classTypeId()
 {
-    return s_typeId;
+    return s_frameTypeId;
 }
 
 int Frame::getTypeId() const
 {
-    return s_typeId;
+    return s_frameTypeId;
 }
 
 bool Frame::contains(const sf::Vector2f& point) const

@@ -6,7 +6,7 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_tcontrolTypeId = vek::core::nextTypeId();
 
 }  // namespace
 
@@ -16,12 +16,12 @@ TControl::~TControl() = default;
 
 int TControl::classTypeId()
 {
-    return s_typeId;
+    return s_tcontrolTypeId;
 }
 
 int TControl::getTypeId() const
 {
-    return s_typeId;
+    return s_tcontrolTypeId;
 }
 
 bool TControl::contains(const sf::Vector2f&) const

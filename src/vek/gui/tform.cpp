@@ -6,7 +6,7 @@ namespace vek::gui {
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_tformTypeId = vek::core::nextTypeId();
 
 }  // namespace
 
@@ -14,12 +14,12 @@ TForm::~TForm() = default;
 
 int TForm::classTypeId()
 {
-    return s_typeId;
+    return s_tformTypeId;
 }
 
 int TForm::getTypeId() const
 {
-    return s_typeId;
+    return s_tformTypeId;
 }
 
 // Lists are walked by index: a handler run from inside a loop may add or remove controls.

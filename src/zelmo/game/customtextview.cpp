@@ -4,9 +4,9 @@
 
 namespace {
 
-const int s_typeId = vek::core::nextTypeId();
+const int s_customtextviewTypeId = vek::core::nextTypeId();
 
-const sf::Color kBackground(0, 0, 0, 136);
+const sf::Color kBoxFill(0, 0, 0, 136);
 const sf::Color kEdge(255, 255, 255, 255);
 // The text box is this much taller than the viewport that shows the text.
 constexpr float kSpareHeight = 6;
@@ -15,12 +15,12 @@ constexpr float kSpareHeight = 6;
 
 int CustomTextView::classTypeId()
 {
-    return s_typeId;
+    return s_customtextviewTypeId;
 }
 
 int CustomTextView::getTypeId() const
 {
-    return s_typeId;
+    return s_customtextviewTypeId;
 }
 
 void CustomTextView::draw(vek::gui::DrawContext& context)
@@ -46,7 +46,7 @@ void CustomTextView::drawBackground(vek::gui::DrawContext& context)
     const sf::FloatRect& inner = innerRect();
     m_box.setSize(sf::Vector2f(inner.width - 1, inner.height - 2));
     m_box.setPosition(inner.left + 1, inner.top + 1);
-    m_box.setFillColor(kBackground);
+    m_box.setFillColor(kBoxFill);
     m_box.setOutline(1, kEdge);
     context.draw(m_box);
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const sf::Color kBackground(119, 119, 119, 255);
+const sf::Color kWindowBackground(119, 119, 119, 255);
 // The pause button takes the left half of the control strip, 106 wide; the right half, 105
 // wide from x 1171, stays free for one more button.
 constexpr float kPauseButtonWidth = (ControlStrip::kWidth - ControlStrip::kSpacing + 1) / 2;
@@ -223,7 +223,7 @@ bool GameForm::onEvent(const sf::Event& event)
 
 void GameForm::render(sf::RenderWindow& window)
 {
-    window.clear(kBackground);
+    window.clear(kWindowBackground);
     // Taken once the window's context is current (clear made it so); texture switches in every
     // frame from now on reuse this record instead of allocating one each.
     if (!m_glContextRecord) {
