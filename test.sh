@@ -85,7 +85,9 @@ case "$mode" in
         rm "$idle"
         ./scripts/wine-run.sh cmd /c exit </dev/null >/dev/null 2>&1
         cd build-windows
-        ctest --output-on-failure -j"$(nproc)"
+        # A test under Wine spends most of its time waiting on the wine server and the X server:
+        # twice as many tests as cores keep the cores busy.
+        ctest --output-on-failure -j"$(($(nproc) * 2))"
         exit
         ;;
     *) usage ;;
