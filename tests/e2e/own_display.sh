@@ -13,8 +13,10 @@ set -uo pipefail
 dir=$(mktemp -d) || exit 1
 server=
 cleanup() {
-    [ -z "$server" ] || kill "$server" 2>/dev/null
-    [ -z "$server" ] || wait "$server" 2>/dev/null
+    if [ -n "$server" ]; then
+        kill "$server" 2>/dev/null
+        wait "$server" 2>/dev/null
+    fi
     rm -rf "$dir"
 }
 trap cleanup EXIT
