@@ -84,14 +84,19 @@ namespace {
 
 constexpr unsigned kSheetTile = 4;
 
-// Eight tiles in a row, tile i in the shade i * 30 of red.
-std::shared_ptr<sf::Texture> shadedSheet()
+constexpr bool kSeeThroughOddTiles = true;
+
+// Eight tiles in a row, tile i in the shade i * 30 of red; opaque, or the odd tiles wholly
+// transparent.
+std::shared_ptr<sf::Texture> shadedSheet(bool seeThroughOddTiles = false)
 {
     sf::Image sheet;
     sheet.create(kSheetTile * 8, kSheetTile);
     for (unsigned x = 0; x < sheet.getSize().x; ++x) {
+        const unsigned tile = x / kSheetTile;
+        const auto alpha = static_cast<sf::Uint8>(seeThroughOddTiles && tile % 2 == 1 ? 0 : 255);
         for (unsigned y = 0; y < kSheetTile; ++y) {
-            sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(x / kSheetTile * 30), 100, 200));
+            sheet.setPixel(x, y, sf::Color(static_cast<sf::Uint8>(tile * 30), 100, 200, alpha));
         }
     }
     auto texture = std::make_shared<sf::Texture>();
@@ -185,6 +190,10 @@ TEST(TileMap, DrawsWhatChangedSinceItsLastDraw)
          [](TileMap& map) {
              map.drawTileset()->setTileSize(kSheetTile * 2, kSheetTile * 2);
          }},
+        {"the opacity of the tileset's texture",
+         [](TileMap& map) {
+             map.drawTileset()->setTexture(shadedSheet(kSeeThroughOddTiles));
+         }},
         {"another tileset",
          [&texture](TileMap& map) {
              auto tileset = std::make_shared<Tileset>();
@@ -209,5 +218,91 @@ TEST(TileMap, DrawsWhatChangedSinceItsLastDraw)
         c.change(fresh);
         EXPECT_TRUE(zelmo::test::samePixels(after, drawn(fresh, target, view)));
         EXPECT_FALSE(zelmo::test::samePixels(after, before));
+    }
+}
+
+namespace {
+
+// Four tiles of kSheetTile pixels in a row and half a tile more: opaque; opaque but for one
+// texel of alpha 254; wholly transparent; translucent (alpha 128).
+std::shared_ptr<sf::Texture> mixedSheet()
+{
+    sf::Image sheet;
+    sheet.create(kSheetTile * 4 + kSheetTile / 2, kSheetTile, sf::Color(200, 40, 90, 255));
+    for (unsigned y = 0; y < kSheetTile; ++y) {
+        for (unsigned x = 0; x < kSheetTile; ++x) {
+            sheet.setPixel(kSheetTile * 2 + x, y, sf::Color(0, 0, 0, 0));
+            sheet.setPixel(kSheetTile * 3 + x, y, sf::Color(30, 220, 60, 128));
+        }
+    }
+    sheet.setPixel(kSheetTile + 2, 1, sf::Color(200, 40, 90, 254));
+    auto texture = std::make_shared<sf::Texture>();
+    EXPECT_TRUE(texture->loadFromImage(sheet));
+    return texture;
+}
+
+}  // namespace
+
+// Only a whole tile whose every texel is opaque counts as opaque; a tile that does not fit in
+// the texture, or a tileset without one, has none.
+TEST(Tileset, KnowsWhichOfItsTilesAreOpaque)
+{
+    Tileset tileset;
+    tileset.setTileSize(kSheetTile, kSheetTile);
+    EXPECT_FALSE(tileset.isOpaque(0, 0)) << "no texture";
+    tileset.setTexture(mixedSheet());
+    const struct
+    {
+        int x, y;
+        bool opaque;
+    } cases[] = {{0, 0, true},  {1, 0, false}, {2, 0, false},  {3, 0, false},
+                 {4, 0, false}, {0, 1, false}, {-1, 0, false}, {0, -1, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(tileset.isOpaque(c.x, c.y), c.opaque) << c.x << ", " << c.y;
+    }
+
+    // Twice as wide, the first tile takes in the one with the translucent texel.
+    const std::uint64_t before = tileset.opacityVersion();
+    tileset.setTileSize(kSheetTile * 2, kSheetTile);
+    EXPECT_NE(tileset.opacityVersion(), before);
+    EXPECT_FALSE(tileset.isOpaque(0, 0));
+    tileset.setTileSize(kSheetTile / 2, kSheetTile);
+    EXPECT_TRUE(tileset.isOpaque(1, 0));
+    EXPECT_TRUE(tileset.isOpaque(8, 0)) << "the half tile at the end fits now";
+}
+
+// Opaque tiles go out without blending, the others blended: the picture is the one of every
+// tile blended over the background, at one pixel a texel and stretched.
+TEST(TileMap, DrawsOpaqueAndSeeThroughTilesAsBlendingEveryTileWould)
+{
+    auto tileset = std::make_shared<Tileset>();
+    tileset->setTileSize(kSheetTile, kSheetTile);
+    tileset->setTexture(mixedSheet());
+    TileMap map;
+    map.resize(10, 8);
+    sf::VertexArray blended(sf::Quads);
+    for (std::size_t x = 0; x < 10; ++x) {
+        for (std::size_t y = 0; y < 8; ++y) {
+            const auto tile = static_cast<std::uint16_t>((x * 3 + y) % 4);
+            map.setTile(x, y, TileCell{tile, 0});
+            tileset->appendGridQuad(blended, static_cast<float>(x * kSheetTile),
+                                    static_cast<float>(y * kSheetTile), tile, 0);
+        }
+    }
+    map.setTileset(tileset);
+
+    sf::RenderTexture target;
+    ASSERT_TRUE(target.create(40, 32));
+    const sf::Color background(10, 120, 250, 255);
+    for (const sf::FloatRect& view : {sf::FloatRect(0, 0, 40, 32), sf::FloatRect(1.5f, 2.25f, 16, 12.8f)}) {
+        SCOPED_TRACE(testing::Message() << "view width " << view.width);
+        target.setView(sf::View(view));
+        target.clear(background);
+        vek::gui::DrawContext context(target);
+        context.draw(blended, tileset->renderStates());
+        const sf::Image expected = zelmo::test::snapshot(target);
+        target.clear(background);
+        map.draw(context);
+        EXPECT_TRUE(zelmo::test::samePixels(zelmo::test::snapshot(target), expected));
     }
 }

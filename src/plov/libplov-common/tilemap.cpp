@@ -19,7 +19,8 @@ constexpr float kMaxTileIndex = 16777216.0f;
 bool TileMap::QuadsKey::operator==(const QuadsKey& other) const
 {
     return x0 == other.x0 && x1 == other.x1 && y0 == other.y0 && y1 == other.y1 &&
-           tileWidth == other.tileWidth && tileHeight == other.tileHeight;
+           tileWidth == other.tileWidth && tileHeight == other.tileHeight &&
+           opacityVersion == other.opacityVersion;
 }
 
 void TileMap::resize(std::size_t width, std::size_t height)
@@ -75,15 +76,19 @@ void TileMap::draw(vek::gui::DrawContext& context) const
     key.y1 = last(seen.top + seen.height, h, rows());
     key.tileWidth = tileWidth;
     key.tileHeight = tileHeight;
-    sf::VertexArray& quads = m_drawQuads;
+    key.opacityVersion = m_drawTileset->opacityVersion();
     if (!m_drawnValid || !(key == m_drawnKey)) {
-        // Built into the same array, which keeps its storage.
-        quads.clear();
-        quads.setPrimitiveType(sf::Quads);
+        // Built into the same arrays, which keep their storage.
+        m_drawQuads.clear();
+        m_drawQuads.setPrimitiveType(sf::Quads);
+        m_drawOpaqueQuads.clear();
+        m_drawOpaqueQuads.setPrimitiveType(sf::Quads);
         for (std::size_t x = key.x0; x < key.x1; ++x) {
             const std::vector<TileCell>& column = m_map2d[x];
             for (std::size_t y = key.y0; y < std::min(key.y1, column.size()); ++y) {
                 const TileCell& cell = column[y];
+                sf::VertexArray& quads =
+                    m_drawTileset->isOpaque(cell.tileX, cell.tileY) ? m_drawOpaqueQuads : m_drawQuads;
                 m_drawTileset->appendGridQuad(quads, static_cast<float>(x) * w, static_cast<float>(y) * h,
                                               cell.tileX, cell.tileY);
             }
@@ -91,7 +96,12 @@ void TileMap::draw(vek::gui::DrawContext& context) const
         m_drawnKey = key;
         m_drawnValid = true;
     }
-    context.draw(quads, m_drawTileset->renderStates());
+    if (m_drawOpaqueQuads.getVertexCount() > 0) {
+        context.draw(m_drawOpaqueQuads, m_drawTileset->opaqueRenderStates());
+    }
+    if (m_drawQuads.getVertexCount() > 0) {
+        context.draw(m_drawQuads, m_drawTileset->renderStates());
+    }
 }
 
 }  // namespace plov::cmn

@@ -4,12 +4,69 @@
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/drawcontext.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+
 namespace plov::cmn {
+
+namespace {
+
+// True when every pixel of the area has alpha 255.
+bool isOpaqueArea(const sf::Image& image, unsigned left, unsigned top, unsigned width, unsigned height)
+{
+    constexpr sf::Uint8 kOpaque = 255;
+    for (unsigned y = top; y < top + height; ++y) {
+        for (unsigned x = left; x < left + width; ++x) {
+            if (image.getPixel(x, y).a != kOpaque) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 void Tileset::setTileSize(std::uint32_t tileWidth, std::uint32_t tileHeight)
 {
     m_tileWidth = tileWidth;
     m_tileHeight = tileHeight;
+    findOpaqueTiles();
+}
+
+void Tileset::setTexture(vek::core::CheckedPtr<sf::Texture> texture)
+{
+    m_texture = std::move(texture);
+    findOpaqueTiles();
+}
+
+void Tileset::findOpaqueTiles()
+{
+    ++m_opacityVersion;
+    m_opaque.clear();
+    m_columns = 0;
+    if (!m_texture || m_tileWidth == 0 || m_tileHeight == 0) {
+        return;
+    }
+    const sf::Image image = m_texture->copyToImage();
+    m_columns = image.getSize().x / m_tileWidth;
+    const std::size_t rows = image.getSize().y / m_tileHeight;
+    m_opaque.reserve(m_columns * rows);
+    for (std::size_t row = 0; row < rows; ++row) {
+        for (std::size_t column = 0; column < m_columns; ++column) {
+            m_opaque.push_back(isOpaqueArea(image, static_cast<unsigned>(column * m_tileWidth),
+                                            static_cast<unsigned>(row * m_tileHeight), m_tileWidth,
+                                            m_tileHeight));
+        }
+    }
+}
+
+bool Tileset::isOpaque(int tileX, int tileY) const
+{
+    if (tileX < 0 || tileY < 0 || static_cast<std::size_t>(tileX) >= m_columns) {
+        return false;
+    }
+    const std::size_t index = static_cast<std::size_t>(tileY) * m_columns + static_cast<std::size_t>(tileX);
+    return index < m_opaque.size() && m_opaque[index];
 }
 
 void Tileset::appendGridQuad(sf::VertexArray& quads, float x, float y, int tileX, int tileY) const
@@ -23,21 +80,29 @@ void Tileset::appendGridQuad(sf::VertexArray& quads, float x, float y, int tileX
 
 bool Tileset::load(const std::string& path, std::uint32_t tileWidth, std::uint32_t tileHeight)
 {
-    setTileSize(tileWidth, tileHeight);
-    m_texture.reset();
+    m_tileWidth = tileWidth;
+    m_tileHeight = tileHeight;
+    setTexture({});
     // Loading a map outside the game (tools, tests, fuzzing) must not bring up a resource
     // manager, with its logger, just for a picture that is not there.
     const auto resources = vek::core::WeakSingleton<vek::cmn::ResManager>::existing();
     if (!resources) {
         return false;
     }
-    m_texture = resources->instance.get<sf::Texture>(path, vek::cmn::TextureOptions{false, false, false});
+    setTexture(resources->instance.get<sf::Texture>(path, vek::cmn::TextureOptions{false, false, false}));
     return static_cast<bool>(m_texture);
 }
 
 sf::RenderStates Tileset::renderStates() const
 {
     sf::RenderStates states(sf::BlendAlpha);
+    states.texture = m_texture.get();
+    return states;
+}
+
+sf::RenderStates Tileset::opaqueRenderStates() const
+{
+    sf::RenderStates states(sf::BlendNone);
     states.texture = m_texture.get();
     return states;
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vek::gui {
 class DrawContext;
@@ -15,7 +16,9 @@ class DrawContext;
 
 namespace plov::cmn {
 
-// One texture cut into equal tiles.
+// One texture cut into equal tiles. Which tiles are wholly opaque (every texel's alpha 255) is
+// read from the texture when the texture or the tile size is set; a texture whose pixels change
+// afterwards is set again.
 class Tileset
 {
 public:
@@ -24,7 +27,7 @@ public:
     // texture option off. False, leaving no texture, when none was obtained; a resource manager
     // is asked only while the program holds one.
     bool load(const std::string& path, std::uint32_t tileWidth, std::uint32_t tileHeight);
-    void setTexture(vek::core::CheckedPtr<sf::Texture> texture) { m_texture = std::move(texture); }
+    void setTexture(vek::core::CheckedPtr<sf::Texture> texture);
 
     const vek::core::CheckedPtr<sf::Texture>& texture() const { return m_texture; }
     std::uint32_t tileWidth() const { return m_tileWidth; }
@@ -44,13 +47,26 @@ public:
     void drawTile(vek::gui::DrawContext& context, float x, float y, int tileX, int tileY) const;
     // Alpha blending with this tileset's texture (none when it has no picture).
     sf::RenderStates renderStates() const;
+    // No blending, with this tileset's texture: for quads of opaque tiles, which cover what lies
+    // under them either way. Blending costs a software renderer a read of every pixel it writes.
+    sf::RenderStates opaqueRenderStates() const;
+    // True when tile (tileX, tileY) lies within the texture and every texel of it is opaque.
+    bool isOpaque(int tileX, int tileY) const;
+    // Changes whenever the tiles' opacity is read anew.
+    std::uint64_t opacityVersion() const { return m_opacityVersion; }
 
 private:
     void quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY, float texelInset) const;
+    // Reads the texture back and notes which whole tiles of it are opaque.
+    void findOpaqueTiles();
 
     vek::core::CheckedPtr<sf::Texture> m_texture;
     std::uint32_t m_tileWidth = 0;
     std::uint32_t m_tileHeight = 0;
+    // Row by row, one flag per whole tile of the texture (m_columns to a row).
+    std::vector<bool> m_opaque;
+    std::size_t m_columns = 0;
+    std::uint64_t m_opacityVersion = 0;
 };
 
 }  // namespace plov::cmn
