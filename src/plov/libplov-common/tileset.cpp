@@ -30,20 +30,26 @@ void Tileset::setTileSize(std::uint32_t tileWidth, std::uint32_t tileHeight)
 {
     m_tileWidth = tileWidth;
     m_tileHeight = tileHeight;
-    findOpaqueTiles();
+    forgetOpacity();
 }
 
 void Tileset::setTexture(vek::core::CheckedPtr<sf::Texture> texture)
 {
     m_texture = std::move(texture);
-    findOpaqueTiles();
+    forgetOpacity();
 }
 
-void Tileset::findOpaqueTiles()
+void Tileset::forgetOpacity()
 {
     ++m_opacityVersion;
+    m_opacityRead = false;
     m_opaque.clear();
     m_columns = 0;
+}
+
+void Tileset::readOpacity() const
+{
+    m_opacityRead = true;
     if (!m_texture || m_tileWidth == 0 || m_tileHeight == 0) {
         return;
     }
@@ -62,6 +68,9 @@ void Tileset::findOpaqueTiles()
 
 bool Tileset::isOpaque(int tileX, int tileY) const
 {
+    if (!m_opacityRead) {
+        readOpacity();
+    }
     if (tileX < 0 || tileY < 0 || static_cast<std::size_t>(tileX) >= m_columns) {
         return false;
     }

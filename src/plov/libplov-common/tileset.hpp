@@ -17,8 +17,8 @@ class DrawContext;
 namespace plov::cmn {
 
 // One texture cut into equal tiles. Which tiles are wholly opaque (every texel's alpha 255) is
-// read from the texture when the texture or the tile size is set; a texture whose pixels change
-// afterwards is set again.
+// read back from the texture when first asked after the texture or the tile size was set, on the
+// thread that draws; a texture whose pixels change afterwards is set again.
 class Tileset
 {
 public:
@@ -52,20 +52,23 @@ public:
     sf::RenderStates opaqueRenderStates() const;
     // True when tile (tileX, tileY) lies within the texture and every texel of it is opaque.
     bool isOpaque(int tileX, int tileY) const;
-    // Changes whenever the tiles' opacity is read anew.
+    // Changes whenever the texture or the tile size is set, which the tiles' opacity is read from.
     std::uint64_t opacityVersion() const { return m_opacityVersion; }
 
 private:
     void quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY, float texelInset) const;
+    // Drops what was read of the tiles' opacity; the next question reads it again.
+    void forgetOpacity();
     // Reads the texture back and notes which whole tiles of it are opaque.
-    void findOpaqueTiles();
+    void readOpacity() const;
 
     vek::core::CheckedPtr<sf::Texture> m_texture;
     std::uint32_t m_tileWidth = 0;
     std::uint32_t m_tileHeight = 0;
-    // Row by row, one flag per whole tile of the texture (m_columns to a row).
-    std::vector<bool> m_opaque;
-    std::size_t m_columns = 0;
+    // Row by row, one flag per whole tile of the texture (m_columns to a row), once read.
+    mutable std::vector<bool> m_opaque;
+    mutable std::size_t m_columns = 0;
+    mutable bool m_opacityRead = false;
     std::uint64_t m_opacityVersion = 0;
 };
 
