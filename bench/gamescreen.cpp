@@ -186,7 +186,8 @@ void BM_TicksIn10Seconds(benchmark::State& state)
 BENCHMARK(BM_TicksIn10Seconds)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 // The footprint's length of the busy scene: resident memory at the end and its peak, CPU time of the main
-// thread, the update thread and all other threads (the logger and the software renderer's workers).
+// thread, the update thread and all other threads (the logger and the software renderer's workers), and
+// the frames drawn.
 void BM_BusyFootprint(benchmark::State& state)
 {
     Scene* scene = busyScene(state);
@@ -196,11 +197,14 @@ void BM_BusyFootprint(benchmark::State& state)
     for (auto _ : state) {
         const ThreadTimes before = threadTimes();
         const auto start = std::chrono::steady_clock::now();
+        long frames = 0;
         while (std::chrono::steady_clock::now() - start < g_footprintLength) {
             scene->frame();
             scene->keepWavesComing();
+            ++frames;
         }
         const ThreadTimes after = threadTimes();
+        state.counters["frames"] = static_cast<double>(frames);
         state.counters["main_cpu_s"] = after.main - before.main;
         state.counters["update_cpu_s"] = after.update - before.update;
         state.counters["other_cpu_s"] = after.other - before.other;

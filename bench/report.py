@@ -249,8 +249,15 @@ def footprint_rows(results, rows):
                 "minimal SFML program %.1f MiB (peak %.1f)" % (ff["rss_kib"] / 1024, ff["hwm_kib"] / 1024),
                 fp["rss_kib"] / ff["rss_kib"], "", True)
     main_ratio = fp["main_cpu_s"] / max(ff["main_cpu_s"], 1e-9)
-    rows.judged("%s: CPU, main thread" % busy, "%.2f s" % fp["main_cpu_s"],
-                "minimal SFML program %.2f s" % ff["main_cpu_s"], main_ratio, "≤ 1.15", main_ratio <= 1.15)
+    rows.judged("%s: CPU, main thread" % busy, "%.2f s (%d frames)" % (fp["main_cpu_s"], fp["frames"]),
+                "minimal SFML program %.2f s (%d frames)" % (ff["main_cpu_s"], ff["frames"]), main_ratio,
+                "≤ 1.15", main_ratio <= 1.15)
+    # Frames are not paced here, so a program whose frames get cheaper draws more of them in the
+    # same time: the cost of one frame is shown beside the judged total.
+    game_per_frame = fp["main_cpu_s"] / max(fp["frames"], 1) * 1000
+    floor_per_frame = ff["main_cpu_s"] / max(ff["frames"], 1) * 1000
+    rows.add("%s: CPU of the main thread per frame (no target)" % busy, "%.3f ms" % game_per_frame,
+             "minimal SFML program %.3f ms" % floor_per_frame, "%.3g" % (game_per_frame / floor_per_frame), "", "")
     rows.add("%s: CPU, update thread" % busy, "%.2f s" % fp["update_cpu_s"], "(none in the floor)",
              "", "", "")
     rows.add("%s: CPU, other threads" % busy, "%.2f s" % fp["other_cpu_s"],

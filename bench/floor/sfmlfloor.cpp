@@ -113,15 +113,15 @@ Options parse(int argc, char** argv)
 }
 
 // Resident memory now and at its peak, CPU time since the first frame.
-void printFootprint(double seconds, const procstats::ThreadTimes& start)
+void printFootprint(double seconds, long frames, const procstats::ThreadTimes& start)
 {
     const procstats::ThreadTimes now = procstats::threadTimes();
     const double main = now.main - start.main;
     const double others = now.other - start.other;
-    std::printf(
-        "footprint seconds=%.1f rss_kib=%ld hwm_kib=%ld main_cpu_s=%.2f update_cpu_s=0 other_cpu_s=%.2f "
-        "process_cpu_s=%.2f\n",
-        seconds, procstats::statusKib("VmRSS"), procstats::statusKib("VmHWM"), main, others, main + others);
+    std::printf("footprint seconds=%.1f frames=%ld rss_kib=%ld hwm_kib=%ld main_cpu_s=%.2f update_cpu_s=0 "
+                "other_cpu_s=%.2f process_cpu_s=%.2f\n",
+                seconds, frames, procstats::statusKib("VmRSS"), procstats::statusKib("VmHWM"), main, others,
+                main + others);
 }
 
 // The side of a square with an equal share of the area; the old fixed sizes without one.
@@ -289,6 +289,7 @@ int main(int argc, char** argv)
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     procstats::ThreadTimes startCpu;
+    int startFrame = 0;
     std::vector<double> times;
     const int warmup = 100;
     bool presented = false;
@@ -326,6 +327,7 @@ int main(int argc, char** argv)
             presented = true;
             start = Clock::now();
             startCpu = procstats::threadTimes();
+            startFrame = frame;
         }
         if (o.frames > 0 && frame >= warmup) {
             times.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
@@ -334,7 +336,7 @@ int main(int argc, char** argv)
             }
         }
         if (o.seconds > 0 && std::chrono::duration<double>(end - start).count() >= o.seconds) {
-            printFootprint(std::chrono::duration<double>(end - start).count(), startCpu);
+            printFootprint(std::chrono::duration<double>(end - start).count(), frame - startFrame, startCpu);
             break;
         }
     }
