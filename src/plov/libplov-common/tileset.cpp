@@ -43,13 +43,13 @@ void Tileset::forgetOpacity()
 {
     ++m_opacityVersion;
     m_opacityRead = false;
-    m_opaque.clear();
-    m_columns = 0;
 }
 
 void Tileset::readOpacity() const
 {
     m_opacityRead = true;
+    m_opaque.clear();
+    m_columns = 0;
     if (!m_texture || m_tileWidth == 0 || m_tileHeight == 0) {
         return;
     }
@@ -89,9 +89,8 @@ void Tileset::appendGridQuad(sf::VertexArray& quads, float x, float y, int tileX
 
 bool Tileset::load(const std::string& path, std::uint32_t tileWidth, std::uint32_t tileHeight)
 {
-    m_tileWidth = tileWidth;
-    m_tileHeight = tileHeight;
-    setTexture({});
+    setTileSize(tileWidth, tileHeight);
+    m_texture.reset();
     // Loading a map outside the game (tools, tests, fuzzing) must not bring up a resource
     // manager, with its logger, just for a picture that is not there.
     const auto resources = vek::core::WeakSingleton<vek::cmn::ResManager>::existing();
@@ -111,8 +110,8 @@ sf::RenderStates Tileset::renderStates() const
 
 sf::RenderStates Tileset::opaqueRenderStates() const
 {
-    sf::RenderStates states(sf::BlendNone);
-    states.texture = m_texture.get();
+    sf::RenderStates states = renderStates();
+    states.blendMode = sf::BlendNone;
     return states;
 }
 

@@ -57,7 +57,7 @@ public:
 
 private:
     void quad(sf::Vertex (&vertices)[4], float x, float y, int tileX, int tileY, float texelInset) const;
-    // Drops what was read of the tiles' opacity; the next question reads it again.
+    // Marks what was read of the tiles' opacity as out of date; the next question reads it again.
     void forgetOpacity();
     // Reads the texture back and notes which whole tiles of it are opaque.
     void readOpacity() const;
