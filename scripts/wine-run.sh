@@ -2,10 +2,13 @@
 # Runs a Windows program under Debian's 64-bit Wine with a scratch prefix of our own:
 #   scripts/wine-run.sh PROGRAM.exe [ARGS...]
 # ZELMO_WINEPREFIX chooses the prefix (default: a folder under ${TMPDIR:-/tmp}); it is made on
-# first use, once, even when several programs start together.
+# first use, once, even when several programs start together. ZELMO_WINE chooses the Wine loader
+# (default: wine64 on the PATH, else Debian's /usr/lib/wine/wine64).
 set -euo pipefail
 
-if command -v wine64 >/dev/null 2>&1; then
+if [ -n "${ZELMO_WINE:-}" ]; then
+    wine=$ZELMO_WINE
+elif command -v wine64 >/dev/null 2>&1; then
     wine=wine64
 elif [ -x /usr/lib/wine/wine64 ]; then
     wine=/usr/lib/wine/wine64
@@ -15,7 +18,9 @@ else
 fi
 
 export WINEPREFIX=${ZELMO_WINEPREFIX:-${TMPDIR:-/tmp}/zelmo-wine-$(id -u)}
-export WINEDEBUG=-all
+# Wine's own messages stay quiet, except the errors of its memory layout: the one start failure
+# below is told by one of them.
+export WINEDEBUG=-all,err+virtual
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 
 if [ ! -f "$WINEPREFIX/.zelmo-ready" ]; then
@@ -32,4 +37,47 @@ if [ ! -f "$WINEPREFIX/.zelmo-ready" ]; then
     ) 9>"$WINEPREFIX.lock"
 fi
 
-exec "$wine" "$@"
+# Now and then, more often on a loaded machine, Wine cannot map the shared user data at its fixed
+# address while it lays out the new process: it prints "failed to map the shared user data"
+# (STATUS_CONFLICTING_ADDRESSES) as its first line on standard error and ends with status 1
+# before any of the program's own code has run. That start alone is made again, at most
+# start_attempts starts in all, each retry said on standard error; whatever the program itself
+# does or prints is passed on unchanged.
+#
+# Standard error passes through a filter that also writes its first line to a scratch file. The
+# script does not wait for the filter to end: Wine's service processes, started by the first
+# program of a session, inherit its standard error and hold it open for seconds after the
+# program ends. The scratch file is unlinked as soon as it is open, so nothing is left behind.
+start_attempts=3
+grace_polls=100 # how long a status of 1 waits for the filter's first line: 100 × 20 ms
+
+# Whether the start just made was the failure above, told by the first line its filter kept.
+start_failed() {
+    local poll
+    for ((poll = 0; poll < grace_polls; ++poll)); do
+        if [ -s /dev/fd/5 ] || ! kill -0 "$filter" 2>/dev/null; then
+            break
+        fi
+        sleep 0.02
+    done
+    grep -q "failed to map the shared user data" <&5
+}
+
+for ((attempt = 1; ; ++attempt)); do
+    scratch=$(mktemp)
+    exec 4>"$scratch" 5<"$scratch"
+    rm -f "$scratch"
+    exec 6> >(exec 5<&- sed -u '1w /dev/fd/4' >&2)
+    filter=$!
+    set +e
+    "$wine" "$@" 2>&6 4>&- 5<&- 6>&-
+    status=$?
+    set -e
+    exec 4>&- 6>&-
+    if [ "$status" -ne 1 ] || [ "$attempt" -ge "$start_attempts" ] || ! start_failed; then
+        exit "$status"
+    fi
+    exec 5<&-
+    echo "wine-run: Wine could not lay out ${1:-the program} before it ran (start $attempt of $start_attempts);" \
+        "starting it again" >&2
+done

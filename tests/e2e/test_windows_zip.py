@@ -5,6 +5,7 @@ game with status 0 and a complete log in the logs folder beside the program."""
 
 import glob
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -37,13 +38,21 @@ class ZipGame(z.Game):
     def start(self):
         self._windows_before = z.windows.titled_windows()
         self.process = subprocess.Popen(
-            [self.binary, "zelmo.exe"], cwd=self.appdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True
+            [self.binary, "zelmo.exe"], cwd=self.appdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
+            start_new_session=True,
         )
         for name in ("stdout", "stderr"):
             reader = threading.Thread(target=self._read, args=(name,), daemon=True)
             reader.start()
             self._readers.append(reader)
         return self
+
+    def kill(self):
+        # The runner stays the parent of Wine's process: the whole group goes.
+        if self.process and self.process.poll() is None:
+            os.killpg(self.process.pid, signal.SIGKILL)
+            self.process.wait()
+            self._collect()
 
     def log_files(self):
         logs = os.path.join(self.appdir, "logs")
