@@ -44,10 +44,11 @@ fi
 # start_attempts starts in all, each retry said on standard error; whatever the program itself
 # does or prints is passed on unchanged.
 #
-# Standard error passes through a filter that also writes its first line to a scratch file. The
-# script does not wait for the filter to end: Wine's service processes, started by the first
-# program of a session, inherit its standard error and hold it open for seconds after the
-# program ends. The scratch file is unlinked as soon as it is open, so nothing is left behind.
+# Standard error passes through tee, which also hands it to head for its first line, kept in a
+# scratch file; once head has that line and ends, tee goes on without it (-p). The script does not
+# wait for tee to end: Wine's service processes, started by the first program of a session,
+# inherit its standard error and hold it open for seconds after the program ends. The scratch file
+# is unlinked as soon as it is open, so nothing is left behind.
 start_attempts=3
 grace_polls=100 # how long a status of 1 waits for the filter's first line: 100 × 20 ms
 
@@ -67,7 +68,7 @@ for ((attempt = 1; ; ++attempt)); do
     scratch=$(mktemp)
     exec 4>"$scratch" 5<"$scratch"
     rm -f "$scratch"
-    exec 6> >(exec 5<&- sed -u '1w /dev/fd/4' >&2)
+    exec 6> >(exec 5<&- tee -p >(exec head -n 1 >&4) >&2)
     filter=$!
     set +e
     "$wine" "$@" 2>&6 4>&- 5<&- 6>&-
@@ -78,6 +79,6 @@ for ((attempt = 1; ; ++attempt)); do
         exit "$status"
     fi
     exec 5<&-
-    echo "wine-run: Wine could not lay out ${1:-the program} before it ran (start $attempt of $start_attempts);" \
-        "starting it again" >&2
+    echo "wine-run: Wine could not lay out ${1:-the program} before it ran" \
+        "(start $attempt of $start_attempts); starting it again" >&2
 done
