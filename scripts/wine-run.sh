@@ -45,18 +45,18 @@ fi
 # does or prints is passed on unchanged.
 #
 # Standard error passes through tee, which also hands it to head for its first line, kept in a
-# scratch file; once head has that line and ends, tee goes on without it (-p). The script does not
-# wait for tee to end: Wine's service processes, started by the first program of a session,
-# inherit its standard error and hold it open for seconds after the program ends. The scratch file
-# is unlinked as soon as it is open, so nothing is left behind.
+# scratch file; once head has that line and ends, tee goes on without it (-p). The script waits for
+# head alone, and only after a status of 1: Wine's service processes, started by the first program
+# of a session, inherit its standard error and hold it open for seconds after the program ends.
+# The scratch file is unlinked as soon as it is open, so nothing is left behind.
 start_attempts=3
-grace_polls=100 # how long a status of 1 waits for the filter's first line: 100 × 20 ms
+grace_polls=100 # how long a status of 1 waits for head: 100 × 20 ms
 
-# Whether the start just made was the failure above, told by the first line its filter kept.
+# Whether the start just made was the failure above, told by the first line head kept.
 start_failed() {
     local poll
     for ((poll = 0; poll < grace_polls; ++poll)); do
-        if [ -s /dev/fd/5 ] || ! kill -0 "$filter" 2>/dev/null; then
+        if [ -s /dev/fd/5 ] || ! kill -0 "$first_line_reader" 2>/dev/null; then
             break
         fi
         sleep 0.02
@@ -68,8 +68,9 @@ for ((attempt = 1; ; ++attempt)); do
     scratch=$(mktemp)
     exec 4>"$scratch" 5<"$scratch"
     rm -f "$scratch"
-    exec 6> >(exec 5<&- tee -p >(exec head -n 1 >&4) >&2)
-    filter=$!
+    exec 7> >(exec 5<&- head -n 1 >&4)
+    first_line_reader=$!
+    exec 6> >(exec 4>&- 5<&- tee -p /dev/fd/7 >&2) 7>&-
     set +e
     "$wine" "$@" 2>&6 4>&- 5<&- 6>&-
     status=$?
