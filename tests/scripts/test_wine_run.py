@@ -2,6 +2,7 @@
 again and which it passes on, and that it passes the program's input, output and status through
 unchanged, streams standard error, and leaves nothing behind."""
 
+import contextlib
 import os
 import select
 import shutil
@@ -9,7 +10,6 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 RUNNER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "wine-run.sh")
@@ -80,7 +80,7 @@ class WineRun(unittest.TestCase):
         ]
         for fails, first_line, fail_status, program_status, starts, status, retries in cases:
             with self.subTest(fails=fails, first_line=first_line, fail_status=fail_status):
-                if os.path.exists(os.path.join(self.dir, "starts")):
+                with contextlib.suppress(FileNotFoundError):
                     os.remove(os.path.join(self.dir, "starts"))
                 result = self.run_runner(
                     FAILS=fails, FIRST_LINE=first_line, FAIL_STATUS=fail_status, PROGRAM_STATUS=program_status
@@ -88,10 +88,8 @@ class WineRun(unittest.TestCase):
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertEqual(self.starts(), starts)
                 self.assertEqual(result.stderr.count(retry_note), retries, result.stderr)
-                ran = starts > fails
-                self.assertEqual(result.stdout, "program prog.exe a b c\n" if ran else "")
-                failures_shown = fails if not ran else starts - 1
-                self.assertEqual(result.stderr.count(first_line), failures_shown, result.stderr)
+                self.assertEqual(result.stdout, "program prog.exe a b c\n" if starts > fails else "")
+                self.assertEqual(result.stderr.count(first_line), min(fails, starts), result.stderr)
 
     def test_the_failure_text_later_in_the_programs_own_output_is_not_a_failed_start(self):
         result = self.run_runner(PROGRAM_STATUS=1, PROGRAM_STDERR="first\n%s\n" % LAYOUT_FAILURE)
@@ -127,14 +125,13 @@ class WineRun(unittest.TestCase):
         # Wine's service processes outlive the first program of a session, holding its output.
         for status in (0, 1):
             with self.subTest(status=status):
-                began = time.monotonic()
                 process = subprocess.Popen(
                     [RUNNER, "prog.exe"], env=self.env(BEHAVIOUR="holder", PROGRAM_STATUS=status),
                     stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True,
                 )
                 try:
+                    # The stand-in's holder sleeps 30 s: a runner waiting for it times out here.
                     self.assertEqual(process.wait(timeout=25), status)
-                    self.assertLess(time.monotonic() - began, 25)
                 finally:
                     os.killpg(process.pid, signal.SIGKILL)
                     process.wait()
