@@ -221,13 +221,12 @@ void X11Input::drain(bool sync)
         std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     }
     while (xcb_generic_event_t* event = xcb_poll_for_event(m_connection)) {
-        // The top bit marks an event sent by a client (SendEvent) rather than by the server.
-        const bool sent = (event->response_type & 0x80) != 0;
+        // The top bit marks an event sent by a client (SendEvent); the window takes those too.
         switch (event->response_type & ~0x80) {
         case XCB_KEY_PRESS:
         case XCB_KEY_RELEASE: {
             const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-            if (key->event == m_watched && !sent) {
+            if (key->event == m_watched) {
                 const bool press = (event->response_type & ~0x80) == XCB_KEY_PRESS;
                 m_chords.feed({press, key->detail, key->state});
             }
