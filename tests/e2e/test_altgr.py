@@ -20,9 +20,12 @@ import zelmodrive as z  # noqa: E402
 
 ISO_LEVEL3_SHIFT = 0xFE03
 MODE_SWITCH = 0xFF7E
-KEYSYMS = {"space": 0x20, "n": ord("n")}
+KEYSYMS = {"space": 0x20, "n": ord("n"), "p": ord("p"), "s": ord("s"), "1": ord("1")}
 TOGGLES = ("Game paused.", "Game resumed.")
 FIRST_WAVE = "New wave: hp: 55"
+CASH_AREA = (450, 728, 300, 36)
+# Beside the first stretch of the shipped map's route.
+BUILDABLE = (3, 1)
 # Chords per AltGr key: fast ones, and ones where AltGr is held a few frames before the key.
 FAST_CHORDS = 8
 HELD_CHORDS = 3
@@ -73,8 +76,8 @@ class AltGr(z.GameCase):
         if not own or own != os.environ.get("DISPLAY"):
             self.fail("setxkbmap would change the keymap of a shared X server: run through own_display.sh")
 
-    def layout(self, name):
-        subprocess.run(["setxkbmap", name], check=True)
+    def layout(self, *names):
+        subprocess.run(["setxkbmap"] + list(names), check=True)
         self.addCleanup(subprocess.run, ["setxkbmap", "us"], check=False)
 
     def start(self):
@@ -105,52 +108,74 @@ class AltGr(z.GameCase):
         self.assertIsNotNone(game.wait_for_line(FIRST_WAVE), "N alone started no wave")
         return started
 
-    def pause_chords_acted(self, game, chords):
-        """Sends the chords of AltGr and Space, then Space alone; each one that acts pauses or
-        resumes the game, and says so in the log."""
+    def tower_sold_by_chords(self, window, chords):
+        """Builds a tower and selects it; sends the chords of AltGr and S, and tells whether they
+        sold it. Then S alone must sell it."""
+        cash = z.area(window, CASH_AREA)
+        one = keycode("1")
+        send([(X.KeyPress, one), (X.KeyRelease, one)])
+        self.assertTrue(z.wait_until(lambda: z.looks_sunken(window, z.SHOP_ENTRIES[0])), "1 chose no tower")
+        self.assertTrue(z.click_tile(window, *BUILDABLE, done=lambda: z.area(window, CASH_AREA) != cash))
+        self.assertTrue(z.click_tile(window, *BUILDABLE, done=lambda: z.looks_enabled(window, z.SELL_BUTTON)))
+        # No wave has started: only a sale changes the cash.
+        built = z.area(window, CASH_AREA)
+        code = keycode("s")
+        for chord in chords:
+            chord(code)
+            time.sleep(BETWEEN)
+        sold = z.wait_until(lambda: z.area(window, CASH_AREA) != built, timeout=1.0)
+        send([(X.KeyPress, code), (X.KeyRelease, code)])
+        self.assertTrue(z.wait_until(lambda: z.looks_enabled(window, z.SHOP_ENTRIES[0])), "S alone sold nothing")
+        return sold
+
+    def pause_chords_acted(self, game, key, chords):
+        """Sends the chords of AltGr and the pause key, then that key alone; each one that acts
+        pauses or resumes the game, and says so in the log."""
         before = self.toggles(game)
-        code = keycode("space")
+        code = keycode(key)
         for chord in chords:
             chord(code)
             time.sleep(BETWEEN)
         send([(X.KeyPress, code), (X.KeyRelease, code)])
-        self.assertTrue(z.wait_until(lambda: self.toggles(game) > before, timeout=10), "Space alone did nothing")
-        # Space alone toggles once; the lines of the chords come before it, and all have come
+        self.assertTrue(z.wait_until(lambda: self.toggles(game) > before, timeout=10), "the pause key alone did nothing")
+        # The key alone toggles once; the lines of the chords come before it, and all have come
         # once no more comes for a second.
         count = self.toggles(game)
         while z.wait_until(lambda: self.toggles(game) > count, timeout=1.0):
             count = self.toggles(game)
         return count - before - 1
 
-    def check_layout(self, name, game, with_wave=True):
-        """Every AltGr key of the keymap, in fast and in held chords with Space, and all of them
-        with N when no wave has started yet."""
+    def check_layout(self, name, game, with_wave=True, pause="space", window=None):
+        """Every AltGr key of the keymap, in fast and in held chords with a pause key, and all of
+        them with N when no wave has started yet, and with S when given the window."""
         altgrs = altgr_keycodes()
         self.assertTrue(altgrs, "no AltGr key on %s" % name)
         acted = {}
         kinds = (("fast", fast_chord, FAST_CHORDS), ("held", held_chord, HELD_CHORDS))
-        wave, wave_chords = None, []
-        if with_wave:
-            wave_chords = [lambda code, a=a, chord=chord: chord(a, code) for a in altgrs for _, chord, n in kinds
-                           for _ in range(n)]
-            wave = self.wave_started_by_chords(game, wave_chords)
+        every = [lambda code, a=a, chord=chord: chord(a, code) for a in altgrs for _, chord, n in kinds
+                 for _ in range(n)]
+        sold = window is not None and self.tower_sold_by_chords(window, every)
+        wave = with_wave and self.wave_started_by_chords(game, every)
         for a in altgrs:
             for kind, chord, n in kinds:
                 chords = [lambda code, a=a, chord=chord: chord(a, code)] * n
-                acted["%d %s" % (a, kind)] = (self.pause_chords_acted(game, chords), n)
-        report = "%s: AltGr+Space chords that acted, of those sent, by AltGr key code: %s" % (
-            name, ", ".join("%s %d/%d" % (what, done, sent) for what, (done, sent) in acted.items()))
+                acted["%d %s" % (a, kind)] = (self.pause_chords_acted(game, pause, chords), n)
+        report = "%s: AltGr+%s chords that acted, of those sent, by AltGr key code: %s" % (
+            name, pause, ", ".join("%s %d/%d" % (what, done, sent) for what, (done, sent) in acted.items()))
         if with_wave:
-            report += "; AltGr+N chords (%d) started a wave: %s" % (len(wave_chords), "yes" if wave else "no")
+            report += "; AltGr+N chords (%d) started a wave: %s" % (len(every), "yes" if wave else "no")
+        if window is not None:
+            report += "; AltGr+S chords (%d) sold the selected tower: %s" % (len(every), "yes" if sold else "no")
         print(report, file=sys.stderr)
         self.assertFalse(wave, report)
+        self.assertFalse(sold, report)
         self.assertEqual(sum(done for done, _ in acted.values()), 0, report)
 
     def test_polish_set_before_the_start(self):
         self.layout("pl")
         self.assertIn(108, altgr_keycodes(), "Right Alt is AltGr on Polish")
         game, window = self.start()
-        self.check_layout("pl", game)
+        self.check_layout("pl", game, window=window)
         self.close(game, window)
 
     def test_us_set_before_the_start(self):
@@ -168,6 +193,17 @@ class AltGr(z.GameCase):
         self.check_layout("pl after us", game)
         self.layout("us")
         self.check_layout("us after pl", game, with_wave=False)
+        self.close(game, window)
+
+    def test_switched_to_polish_dvorak_during_play(self):
+        """The keys move: N, P and S go to other key codes, which the game reads from the new
+        keymap as the window does."""
+        self.layout("us")
+        game, window = self.start()
+        n_before = keycode("n")
+        self.layout("pl", "dvorak")
+        self.assertNotEqual(keycode("n"), n_before)
+        self.check_layout("pl dvorak after us", game, pause="p")
         self.close(game, window)
 
 
