@@ -16,7 +16,7 @@
 set -euo pipefail
 
 play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev libxcb1-dev libxrandr-dev)
-test=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick python3
+test=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils imagemagick python3
   python3-xlib python3-pil python3-psutil fonts-dejavu-core desktop-file-utils appstream ccache)
 # CPack finds the .deb's dependencies with dpkg-shlibdeps; lintian is Debian's package checker.
 package=(dpkg-dev file lintian)

@@ -33,4 +33,5 @@ if ! [[ "$number" =~ ^[0-9]+$ ]]; then
     exit 1
 fi
 
-DISPLAY=:$number "$@"
+# Tests that change the whole server (its keymap) check that it is this one.
+DISPLAY=:$number ZELMO_OWN_DISPLAY=:$number "$@"

@@ -4,7 +4,7 @@
 #include "vek/wrp/keyboardimplwin32.hpp"
 #endif
 #ifdef __linux__
-#include "vek/wrp/x11keymap.hpp"
+#include "vek/wrp/x11input.hpp"
 #endif
 
 #include <SFML/Window/Keyboard.hpp>
@@ -83,6 +83,16 @@ bool Keyboard::hasChanged(int key)
     return keyboard.changed(key);
 }
 
+bool Keyboard::madeWithAltGr(int key)
+{
+#ifdef __linux__
+    return inRange(key) && _impl::X11Input::instance().pressedWithAltGr(key);
+#else
+    (void)key;
+    return false;
+#endif
+}
+
 bool Keyboard::systemKeyPoll(int key)
 {
     return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(key));
@@ -113,10 +123,7 @@ void Keyboard::update(bool newFrame)
 void Keyboard::sampleSystemKeys(KeyStates& states)
 {
 #ifdef __linux__
-    if (!m_keymap) {
-        m_keymap = std::make_unique<_impl::X11Keymap>();
-    }
-    m_keymap->read(states);
+    _impl::X11Input::instance().keyStates(states);
 #else
     for (int code = 0; code < kKeyCount; ++code) {
         states[code] = systemKeyPoll(code);

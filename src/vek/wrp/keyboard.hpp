@@ -5,16 +5,11 @@
 #include <array>
 #include <functional>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace vek::wrp {
-
-namespace _impl {
-class X11Keymap;
-}
 
 // The polled keyboard: update() samples every key once per frame and keeps the previous frame's
 // states beside the current ones. Key codes are those of sf::Keyboard::Key from 0 (A) to
@@ -46,6 +41,13 @@ public:
     static void updateAll();
     static bool isKeyDown(int key);
     static bool hasChanged(int key);
+
+    // Whether the key press event of key that the window delivers now was made with AltGr.
+    // SFML's key events do not tell on X11, where AltGr is a level-three shift or a mode switch
+    // on whichever keys the layout puts it; a poll of the keys held misses a chord pressed and
+    // released between two frames. Asked once for every key press event, in their order; false
+    // for a key out of range, and on Windows, where AltGr comes as Control and Alt.
+    static bool madeWithAltGr(int key);
 
     // One key through SFML, which asks the system anew for every key.
     static bool systemKeyPoll(int key);
@@ -86,9 +88,6 @@ private:
     std::map<std::wstring, int> m_keyCodes;
     std::mutex m_mutex;
     KeyPoll m_poll;
-#ifdef __linux__
-    std::unique_ptr<_impl::X11Keymap> m_keymap;
-#endif
 };
 
 // Windows reports the AltGr key as Right Alt together with Left Control; this drops the Left

@@ -2,7 +2,9 @@
 
 #ifdef __linux__
 
-#include <array>
+#include "vek/wrp/altgrchords.hpp"
+#include "vek/wrp/x11keymap.hpp"
+
 #include <cstdint>
 #include <mutex>
 
@@ -15,11 +17,14 @@ namespace vek::wrp::_impl {
 // and a frame that samples the keys and the pointer one after the other would pay two: between
 // ask() and forget(), both answers come from one round trip made by ask(), and every read takes
 // them from there. Outside such a span each read asks the server itself.
+//
+// The window asked about is also watched: its key events come to this connection as they come
+// to the window's own, so that every press is judged for AltGr by the state the server gave it
+// (AltGrChords). The keymap is read again whenever the server says it changed.
 class X11Input
 {
 public:
-    // One bit per X key code, 8 to a byte, as the server reports the keys held.
-    using KeyBits = std::array<std::uint8_t, 32>;
+    using KeyBits = X11Keymap::KeyBits;
 
     struct Pointer
     {
@@ -36,22 +41,34 @@ public:
     X11Input& operator=(const X11Input&) = delete;
 
     // Asks for the keys held and, when window is not 0, the pointer over that window, in one
-    // round trip; the answers stand in for the server's until forget().
+    // round trip; the answers stand in for the server's until forget(). The window's key events
+    // are watched from now on.
     void ask(std::uint32_t window);
     void forget();
 
-    // False when the server gives no answer (no display, or for the pointer, the pointer on
-    // another screen than the window's).
-    bool keys(KeyBits& bits);
+    // The keys of sf::Keyboard::Key held. False, with every key up, when the server gives no
+    // answer (no display).
+    bool keyStates(X11Keymap::States& states);
+    // False when the server gives no answer (no display, or the pointer on another screen than
+    // the window's).
     bool pointer(std::uint32_t window, Pointer& pointer);
+    // Whether the press of key that the watched window reports next was made with AltGr. Asked
+    // once for every key press event of the window, in their order.
+    bool pressedWithAltGr(int key);
 
 private:
     X11Input() = default;
     ~X11Input();
 
+    // The callers of everything below hold m_mutex.
     bool open();
-    // Sends the requests asked for and waits for their replies; the caller holds m_mutex.
+    bool loadKeymap();
+    // Sends the requests asked for and waits for their replies.
     void query(std::uint32_t window, bool wantKeys, bool wantPointer);
+    void watch(std::uint32_t window);
+    // Takes in the events that have come; with sync, after a round trip, so that every event the
+    // server sent before now is among them.
+    void drain(bool sync);
 
     // Guards everything below: the connection is used by one question at a time.
     std::mutex m_mutex;
@@ -63,6 +80,9 @@ private:
     std::uint32_t m_pointerWindow = 0;
     bool m_pointerValid = false;
     Pointer m_pointer;
+    X11Keymap m_keymap;
+    std::uint32_t m_watched = 0;
+    AltGrChords m_chords;
 };
 
 }  // namespace vek::wrp::_impl

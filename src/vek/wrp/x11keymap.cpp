@@ -2,10 +2,10 @@
 
 #include "vek/wrp/x11keymap.hpp"
 
-#include "vek/wrp/x11input.hpp"
-
-#include <X11/Xlib.h>
+#include <X11/X.h>
 #include <X11/keysym.h>
+
+#include <algorithm>
 
 namespace vek::wrp::_impl {
 
@@ -43,54 +43,93 @@ const KeySym kKeySyms[X11Keymap::kKeyCount] = {
 };
 // clang-format on
 
-}  // namespace
-
-bool X11Keymap::open()
+// The key of sf::Keyboard::Key that a key symbol stands for, -1 for none.
+int keyOfKeysym(std::uint32_t keysym)
 {
-    if (m_opened) {
-        return true;
+    if (keysym == NoSymbol) {
+        return -1;
     }
-    if (m_failed) {
-        return false;
+    for (int key = 0; key < X11Keymap::kKeyCount; ++key) {
+        if (kKeySyms[key] == keysym) {
+            return key;
+        }
     }
-    // The key codes are looked up once, on a connection opened for that alone.
-    Display* display = XOpenDisplay(nullptr);
-    if (!display) {
-        m_failed = true;
-        return false;
-    }
-    for (int code = 0; code < kKeyCount; ++code) {
-        m_keycodes[code] = XKeysymToKeycode(display, kKeySyms[code]);
-    }
-    m_altGrKeycodes[0] = XKeysymToKeycode(display, XK_ISO_Level3_Shift);
-    m_altGrKeycodes[1] = XKeysymToKeycode(display, XK_Mode_switch);
-    XCloseDisplay(display);
-    m_opened = true;
-    return true;
+    return -1;
 }
 
-bool X11Keymap::read(States& states)
+}  // namespace
+
+void X11Keymap::load(const CoreMapping& mapping)
 {
-    states.fill(false);
-    if (!open()) {
-        return false;
+    const unsigned per = mapping.perKeycode;
+    const unsigned count = per == 0 ? 0 : static_cast<unsigned>(mapping.keysyms.size()) / per;
+    const auto symbol = [&](unsigned keycode, unsigned column) {
+        return mapping.keysyms[(keycode - mapping.firstKeycode) * per + column];
+    };
+    const unsigned first = mapping.firstKeycode;
+    const unsigned end = std::min(first + count, static_cast<unsigned>(AltGrChords::kKeycodeCount));
+
+    // A key's code is found as Xlib finds it, and as SFML's poll asks for it: the lowest key
+    // code that has the symbol in the first column that has it at all.
+    m_keycodes.fill(0);
+    for (int key = 0; key < kKeyCount; ++key) {
+        for (unsigned column = 0; column < per && m_keycodes[key] == 0; ++column) {
+            for (unsigned keycode = first; keycode < end; ++keycode) {
+                if (symbol(keycode, column) == kKeySyms[key]) {
+                    m_keycodes[key] = static_cast<unsigned char>(keycode);
+                    break;
+                }
+            }
+        }
     }
-    X11Input::KeyBits held{};
-    if (!X11Input::instance().keys(held)) {
-        return false;
+
+    m_altGr = AltGrChords::Keymap();
+    for (unsigned keycode = first; keycode < end; ++keycode) {
+        // As SFML names a key event's key: the first of the four core columns that names one.
+        for (unsigned column = 0; column < std::min(per, 4u) && m_altGr.keys[keycode] < 0; ++column) {
+            m_altGr.keys[keycode] = keyOfKeysym(symbol(keycode, column));
+        }
+        for (unsigned column = 0; column < per; ++column) {
+            const std::uint32_t keysym = symbol(keycode, column);
+            if (keysym == XK_ISO_Level3_Shift || keysym == XK_Mode_switch) {
+                m_altGr.altGrKeycodes.set(keycode);
+            }
+        }
     }
+    // The modifiers that hold an AltGr key. XKB sets level three (Mod5) from a key that the
+    // modifier mapping need not list: Polish puts AltGr on Right Alt and lists only another key.
+    for (unsigned index = 0; index < mapping.modifierKeycodes.size(); ++index) {
+        const unsigned keycode = mapping.modifierKeycodes[index];
+        if (keycode != 0 && keycode < end && m_altGr.altGrKeycodes.test(keycode)) {
+            m_altGr.altGrModifiers |= 1u << (index / mapping.perModifier);
+        }
+    }
+    if (m_altGr.altGrModifiers == 0 && m_altGr.altGrKeycodes.any()) {
+        m_altGr.altGrModifiers = Mod5Mask;
+    }
+    m_loaded = true;
+}
+
+void X11Keymap::states(const KeyBits& held, States& states) const
+{
     const auto isHeld = [&held](unsigned keycode) {
         return keycode != 0 && (held[keycode / 8] >> (keycode % 8) & 1u) != 0;
     };
-    for (int code = 0; code < kKeyCount; ++code) {
-        states[code] = isHeld(m_keycodes[code]);
+    for (int key = 0; key < kKeyCount; ++key) {
+        states[key] = isHeld(m_keycodes[key]);
     }
     // Layouts with Polish letters put AltGr on the right Alt key as a level-three shift; held,
     // it is reported as that key, Right Alt, as Windows reports it.
-    for (const unsigned char keycode : m_altGrKeycodes) {
-        states[kRAlt] = states[kRAlt] || isHeld(keycode);
+    for (unsigned keycode = 0; keycode < static_cast<unsigned>(AltGrChords::kKeycodeCount); ++keycode) {
+        if (m_altGr.altGrKeycodes.test(keycode) && isHeld(keycode)) {
+            states[kRAlt] = true;
+        }
     }
-    return true;
+}
+
+unsigned X11Keymap::keycode(int key) const
+{
+    return key >= 0 && key < kKeyCount ? m_keycodes[key] : 0;
 }
 
 }  // namespace vek::wrp::_impl

@@ -2,38 +2,53 @@
 
 #ifdef __linux__
 
+#include "vek/wrp/altgrchords.hpp"
+
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace vek::wrp::_impl {
 
-// The whole keyboard of the X display in one request. Polling a key at a time costs a round trip
-// to the X server per key; a frame that samples every key would wait on the server 101 times.
-// This looks up the display's key codes at the first read and asks X11Input for the keys held;
-// it answers for the keys of sf::Keyboard::Key, codes 0 (A) to 100 (Pause).
+// The X display's keyboard as the keys of sf::Keyboard::Key (codes 0, A, to 100, Pause) see it,
+// made from the server's core keyboard and modifier mappings: which X key code each key is, which
+// key each key code stands for, and where AltGr is. Made again whenever the server says its
+// mapping changed (a layout switched while the program runs).
 class X11Keymap
 {
 public:
     static constexpr int kKeyCount = 101;
     static constexpr int kRAlt = 43;
     using States = std::array<bool, kKeyCount>;
+    // One bit per X key code, 8 to a byte, as the server reports the keys held.
+    using KeyBits = std::array<std::uint8_t, 32>;
 
-    X11Keymap() = default;
-    X11Keymap(const X11Keymap&) = delete;
-    X11Keymap& operator=(const X11Keymap&) = delete;
+    // The server's mapping as its replies give it.
+    struct CoreMapping
+    {
+        unsigned firstKeycode = 8;
+        // keysyms holds perKeycode key symbols for every key code from firstKeycode on.
+        unsigned perKeycode = 0;
+        std::vector<std::uint32_t> keysyms;
+        // modifierKeycodes holds perModifier key codes (0 for none) for each of the eight
+        // modifiers, Shift to Mod5.
+        unsigned perModifier = 0;
+        std::vector<std::uint8_t> modifierKeycodes;
+    };
 
-    // Fills states with the keys held right now. False, with every key up, when the display
-    // cannot be opened.
-    bool read(States& states);
+    void load(const CoreMapping& mapping);
+    bool loaded() const { return m_loaded; }
+
+    // The states of the keys held. AltGr held counts as Right Alt, as Windows reports it.
+    void states(const KeyBits& held, States& states) const;
+    // The X key code of key, 0 when the keyboard has none (or the key is out of range).
+    unsigned keycode(int key) const;
+    const AltGrChords::Keymap& altGr() const { return m_altGr; }
 
 private:
-    bool open();
-
-    bool m_opened = false;
-    bool m_failed = false;
-    // The X key code of every key code, 0 where the display's keyboard has no such key.
+    bool m_loaded = false;
     std::array<unsigned char, kKeyCount> m_keycodes{};
-    // The X key codes of AltGr as a level-three shift or mode switch, 0 where there is none.
-    std::array<unsigned char, 2> m_altGrKeycodes{};
+    AltGrChords::Keymap m_altGr;
 };
 
 }  // namespace vek::wrp::_impl

@@ -98,6 +98,8 @@ vek::gui::CButton* GameForm::shownButton(KeyAction action)
 
 bool GameForm::onGameKey(const sf::Event::KeyEvent& key)
 {
+    // Asked of every press, in order, before anything else may return.
+    const bool altGr = vek::wrp::Keyboard::madeWithAltGr(key.code);
     // A held key repeats its press; only the first one acts.
     const bool repeated = !m_heldKeys.insert(key.code).second;
     if (!m_hasFocus || repeated) {
@@ -105,7 +107,7 @@ bool GameForm::onGameKey(const sf::Event::KeyEvent& key)
     }
     // Ctrl and Alt make another key of it, and so does AltGr (Right Alt), which types the
     // Polish letters.
-    if (key.control || key.alt || key.system || m_heldKeys.count(sf::Keyboard::RAlt) ||
+    if (altGr || key.control || key.alt || key.system || m_heldKeys.count(sf::Keyboard::RAlt) ||
         m_heldKeys.count(sf::Keyboard::LControl) || m_heldKeys.count(sf::Keyboard::RControl) ||
         vek::wrp::Keyboard::isKeyDown(vek::wrp::Keyboard::kRAlt)) {
         return false;
