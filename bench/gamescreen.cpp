@@ -169,15 +169,15 @@ void BM_TicksIn10Seconds(benchmark::State& state)
         scene->form().onSpeedButton(0);
     }
     for (auto _ : state) {
-        const std::uint64_t ticks = scene->form().ticksRun();
-        const std::uint64_t steps = scene->form().stepsRun();
+        const std::uint64_t ticks = scene->form().counters().ticks();
+        const std::uint64_t steps = scene->form().counters().steps();
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
             scene->frame();
             scene->keepWavesComing();
         }
-        state.counters["ticks"] = static_cast<double>(scene->form().ticksRun() - ticks);
-        state.counters["steps"] = static_cast<double>(scene->form().stepsRun() - steps);
+        state.counters["ticks"] = static_cast<double>(scene->form().counters().ticks() - ticks);
+        state.counters["steps"] = static_cast<double>(scene->form().counters().steps() - steps);
     }
     if (fast) {
         scene->form().onSpeedButton(0);
@@ -259,8 +259,8 @@ BENCHMARK(BM_LargeMapBusyFrames)->Iterations(1)->Unit(benchmark::kSecond);
 Scene* pausedScene(benchmark::State& state)
 {
     Scene* scene = busyScene(state);
-    if (scene && !scene->form().isPaused()) {
-        scene->form().onPauseButton(0);
+    if (scene && !scene->form().pause().isPaused()) {
+        scene->form().pause().button()->click();
         for (int i = 0; i < 20; ++i) {
             scene->frame();
         }
@@ -304,8 +304,8 @@ void BM_PausedAgainstRunningPaced(benchmark::State& state)
     for (auto _ : state) {
         for (int turn = 0; turn < 2 * kTurns; ++turn) {
             const int paused = turn % 2;
-            if (scene.form().isPaused() != (paused == 1)) {
-                scene.form().onPauseButton(0);
+            if (scene.form().pause().isPaused() != (paused == 1)) {
+                scene.form().pause().button()->click();
             }
             const double before = processCpu();
             const auto start = std::chrono::steady_clock::now();
@@ -401,7 +401,7 @@ void BM_IdlePacedFootprint(benchmark::State& state)
         state.counters["frames"] = static_cast<double>(frames);
         state.counters["seconds"] = g_footprintLength.count();
     }
-    state.counters["frame_rate"] = scene.form().frameRate();
+    state.counters["frame_rate"] = scene.form().pacing().rate();
 }
 BENCHMARK(BM_IdlePacedFootprint)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -40,7 +40,7 @@ protected:
         return State{m_form->selectedShopItem(), static_cast<bool>(m_form->selectedTower()),
                      tower ? tower->level() : 0, static_cast<bool>(tower),
                      game().waveNumber(),        m_form->speedButton().isLatched(),
-                     m_form->isPaused(),         game().cash()};
+                     m_form->pause().isPaused(), game().cash()};
     }
 };
 
@@ -65,7 +65,7 @@ TEST_F(KeysScreen, EachKeyDoesWhatItsButtonDoesAndNothingWhileTheButtonIsDisable
         tick();
     };
     const Setup paused = [this]() {
-        clickControl(m_form->pauseButton());
+        clickControl(*m_form->pause().button());
     };
     const Setup selectedPaused = [selected, paused]() {
         selected();
@@ -165,15 +165,15 @@ TEST_F(KeysScreen, EachKeyDoesWhatItsButtonDoesAndNothingWhileTheButtonIsDisable
          }},
         {"Space pauses", shop, sf::Keyboard::Space,
          [this](const State&) {
-             EXPECT_TRUE(m_form->isPaused());
+             EXPECT_TRUE(m_form->pause().isPaused());
          }},
         {"P resumes", paused, sf::Keyboard::P,
          [this](const State&) {
-             EXPECT_FALSE(m_form->isPaused());
+             EXPECT_FALSE(m_form->pause().isPaused());
          }},
         {"Pause pauses", selected, sf::Keyboard::Pause,
          [this](const State&) {
-             EXPECT_TRUE(m_form->isPaused());
+             EXPECT_TRUE(m_form->pause().isPaused());
          }},
         {"a key of no button", selected, sf::Keyboard::Q, nothing},
     };
@@ -220,12 +220,12 @@ TEST_F(KeysScreen, AKeyActsOncePerPressAndNotWithCtrlAltOrWithoutTheFocus)
     EXPECT_TRUE(state() == before) << "keys typed with Ctrl, Alt or AltGr are other keys";
 
     focus(false);
-    ASSERT_TRUE(m_form->isPaused());
+    ASSERT_TRUE(m_form->pause().isPaused());
     key(sf::Keyboard::Space);
-    EXPECT_TRUE(m_form->isPaused()) << "no key acts without the focus";
+    EXPECT_TRUE(m_form->pause().isPaused()) << "no key acts without the focus";
     focus(true);
     key(sf::Keyboard::Space);
-    EXPECT_FALSE(m_form->isPaused());
+    EXPECT_FALSE(m_form->pause().isPaused());
     key(sf::Keyboard::N);
     EXPECT_EQ(game().waveNumber(), 1);
 }

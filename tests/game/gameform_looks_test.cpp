@@ -245,6 +245,6 @@ TEST_F(LongGameScreen, StatusRowStaysInTheMapUpToWave100)
             }
         }
         EXPECT_EQ(strayInk, 0);
-        expectCaptionInside(image, m_form->pauseButton());
+        expectCaptionInside(image, *m_form->pause().button());
     }
 }

@@ -58,28 +58,28 @@ TEST_F(PauseScreen, PausedGameMakesNoStepAndChangesNothingThenGoesOnFromWhereItW
     tick(100);
     ASSERT_FALSE(game().enemies().empty());
 
-    clickControl(m_form->pauseButton());
-    ASSERT_TRUE(m_form->isPaused());
+    clickControl(*m_form->pause().button());
+    ASSERT_TRUE(m_form->pause().isPaused());
     const auto places = enemyPlaces(game());
     const std::uint64_t cash = game().cash();
     const int lives = game().lives();
     const std::int64_t kills = map().towerAtTile(kBesideRoute.x, kBesideRoute.y)->kills();
-    const std::uint64_t steps = m_form->stepsRun();
-    const std::uint64_t ticks = m_form->ticksRun();
+    const std::uint64_t steps = m_form->counters().steps();
+    const std::uint64_t ticks = m_form->counters().ticks();
     tick(300);
     frame();
-    EXPECT_EQ(m_form->ticksRun() - ticks, 300u) << "the ticks still run";
-    EXPECT_EQ(m_form->stepsRun(), steps) << "but make no game step";
+    EXPECT_EQ(m_form->counters().ticks() - ticks, 300u) << "the ticks still run";
+    EXPECT_EQ(m_form->counters().steps(), steps) << "but make no game step";
     EXPECT_TRUE(enemyPlaces(game()) == places);
     EXPECT_EQ(game().cash(), cash);
     EXPECT_EQ(game().lives(), lives);
     EXPECT_EQ(map().towerAtTile(kBesideRoute.x, kBesideRoute.y)->kills(), kills);
 
-    clickControl(m_form->pauseButton());
-    EXPECT_FALSE(m_form->isPaused());
+    clickControl(*m_form->pause().button());
+    EXPECT_FALSE(m_form->pause().isPaused());
     EXPECT_TRUE(m_form->speedButton().isLatched()) << "the speed latch outlives the pause";
     tick();
-    EXPECT_EQ(m_form->stepsRun() - steps, 3u) << "one tick at triple speed, nothing owed";
+    EXPECT_EQ(m_form->counters().steps() - steps, 3u) << "one tick at triple speed, nothing owed";
     EXPECT_FALSE(enemyPlaces(game()) == places);
 }
 
@@ -94,8 +94,8 @@ TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellin
     // A placement under way when the pause comes.
     clickControl(*shopEntry(0).button());
     ASSERT_TRUE(m_form->selectedShopItem());
-    clickControl(m_form->pauseButton());
-    ASSERT_TRUE(m_form->isPaused());
+    clickControl(*m_form->pause().button());
+    ASSERT_TRUE(m_form->pause().isPaused());
     tick();
     frame();
 
@@ -134,7 +134,7 @@ TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellin
     EXPECT_FALSE(m_form->onShopButton(const_cast<DynamicButton*>(&shopEntry(0))));
     EXPECT_EQ(game().cash(), cash);
 
-    clickControl(m_form->pauseButton());
+    clickControl(*m_form->pause().button());
     tick();
     EXPECT_EQ(m_form->waveButton().isEnabled(), game().isGameOver() || game().canStartWave());
     EXPECT_TRUE(m_form->upgradeButton().isEnabled());
@@ -156,22 +156,22 @@ TEST_F(PauseScreen, LosingTheFocusPausesUntilThePlayerResumesAndTheLogSaysSoOnce
     focusEvent(false);
     focusEvent(true);
     frame();
-    EXPECT_FALSE(m_form->isPaused());
+    EXPECT_FALSE(m_form->pause().isPaused());
 
     focus(false);
-    EXPECT_TRUE(m_form->isPaused());
-    EXPECT_TRUE(m_form->pauseButton().isLatched());
-    EXPECT_EQ(m_form->pauseButton().getCaption(), L"Wznów");
+    EXPECT_TRUE(m_form->pause().isPaused());
+    EXPECT_TRUE(m_form->pause().button()->isLatched());
+    EXPECT_EQ(m_form->pause().button()->getCaption(), L"Wznów");
     focus(true);
-    EXPECT_TRUE(m_form->isPaused()) << "the focus coming back does not resume";
+    EXPECT_TRUE(m_form->pause().isPaused()) << "the focus coming back does not resume";
     focus(false);
     focus(true);
     key(sf::Keyboard::Space);
-    EXPECT_FALSE(m_form->isPaused());
-    EXPECT_EQ(m_form->pauseButton().getCaption(), L"Pauza");
+    EXPECT_FALSE(m_form->pause().isPaused());
+    EXPECT_EQ(m_form->pause().button()->getCaption(), L"Pauza");
     key(sf::Keyboard::P);
     key(sf::Keyboard::Pause);
-    EXPECT_FALSE(m_form->isPaused());
+    EXPECT_FALSE(m_form->pause().isPaused());
 
     m_form.reset();
     m_resources.reset();
@@ -183,10 +183,10 @@ TEST_F(PauseScreen, LosingTheFocusPausesUntilThePlayerResumesAndTheLogSaysSoOnce
 TEST_F(PauseScreen, VeilDarkensTheMapOnlyAndThePauseButtonSitsInTheStrip)
 {
     EXPECT_EQ(m_form->controlStrip().rect(), sf::FloatRect(1060, 734, 216, 30));
-    EXPECT_EQ(m_form->pauseButton().getRect(), sf::FloatRect(1060, 734, 106, 30));
+    EXPECT_EQ(m_form->pause().button()->getRect(), sf::FloatRect(1060, 734, 106, 30));
     frame();
     const sf::Image before = zelmo::test::snapshot(m_window);
-    clickControl(m_form->pauseButton());
+    clickControl(*m_form->pause().button());
     frame();
     const sf::Image paused = zelmo::test::snapshot(m_window);
     // The map under the veil is darker everywhere; outside the map and the strip nothing changed.
@@ -226,15 +226,15 @@ class PauseScreenWithTimer : public ScreenTest
 protected:
     void SetUp() override { startScreen(true, std::string(), true); }
 
-    std::uint64_t steps() { return m_form->stepsRun(); }
-    std::uint64_t ticks() { return m_form->ticksRun(); }
+    std::uint64_t steps() { return m_form->counters().steps(); }
+    std::uint64_t ticks() { return m_form->counters().ticks(); }
 };
 
 TEST_F(PauseScreenWithTimer, ResumingNeverReplaysTheTimeSpentPaused)
 {
     key(sf::Keyboard::N);
     key(sf::Keyboard::Space);
-    ASSERT_TRUE(m_form->isPaused());
+    ASSERT_TRUE(m_form->pause().isPaused());
     const std::uint64_t stepsAtPause = steps();
     const std::uint64_t ticksAtPause = ticks();
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -265,7 +265,7 @@ TEST_F(PauseScreen, PausedFramesComeAtHalfTheRate)
             now += micros;
         };
     });
-    const std::int64_t period = 1000000 / m_form->frameRate();
+    const std::int64_t period = 1000000 / m_form->pacing().rate();
     const auto timeOfFrames = [&](int frames) {
         const std::int64_t start = now;
         for (int i = 0; i < frames; ++i) {
@@ -275,11 +275,11 @@ TEST_F(PauseScreen, PausedFramesComeAtHalfTheRate)
     };
     timeOfFrames(2);
     EXPECT_EQ(timeOfFrames(10), 10 * period);
-    clickControl(m_form->pauseButton());
-    ASSERT_TRUE(m_form->isPaused());
+    clickControl(*m_form->pause().button());
+    ASSERT_TRUE(m_form->pause().isPaused());
     EXPECT_EQ(timeOfFrames(10), 20 * period);
     key(sf::Keyboard::Space);
-    ASSERT_FALSE(m_form->isPaused());
+    ASSERT_FALSE(m_form->pause().isPaused());
     timeOfFrames(1);
     EXPECT_EQ(timeOfFrames(10), 10 * period);
 }

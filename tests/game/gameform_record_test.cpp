@@ -85,8 +85,8 @@ TEST_F(RecordScreen, GameOverShowsTheVeilAndKeepsTheRecordForTheNextRun)
     const sf::Color before = zelmo::test::snapshot(m_window).getPixel(100, 60);
     loseAGame();
     EXPECT_EQ(m_form->waveButton().getCaption(), L"Rozpocznij nową grę") << "the designed caption stays";
-    EXPECT_TRUE(m_form->isNewRecord());
-    EXPECT_EQ(m_form->profile().bestWave(), 1);
+    EXPECT_TRUE(m_form->record().isNewRecord());
+    EXPECT_EQ(m_form->record().profile().bestWave(), 1);
     EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"1\" />\n");
     const sf::Color veiled = zelmo::test::snapshot(m_window).getPixel(100, 60);
     EXPECT_LT(veiled.r + veiled.g + veiled.b, before.r + before.g + before.b) << "the veil covers the map";
@@ -98,15 +98,15 @@ TEST_F(RecordScreen, GameOverShowsTheVeilAndKeepsTheRecordForTheNextRun)
     frame();
     EXPECT_EQ(zelmo::test::snapshot(m_window).getPixel(100, 60), before) << "no veil in a new game";
     loseAGame();
-    EXPECT_FALSE(m_form->isNewRecord());
-    EXPECT_EQ(m_form->previousRecord(), 1);
+    EXPECT_FALSE(m_form->record().isNewRecord());
+    EXPECT_EQ(m_form->record().previousRecord(), 1);
     EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"2\" />\n");
 
     // The next run starts with the record.
     m_form.reset();
     start();
-    EXPECT_EQ(m_form->profile().bestWave(), 1);
-    EXPECT_EQ(m_form->profile().games(), 2);
+    EXPECT_EQ(m_form->record().profile().bestWave(), 1);
+    EXPECT_EQ(m_form->record().profile().games(), 2);
     m_form.reset();
     m_resources.reset();
     const std::vector<std::string> lines = m_log.finishTexts();
@@ -148,7 +148,7 @@ TEST_F(RecordScreen, DamagedProfileIsSetAsideAndAFolderThatCannotBeWrittenKeepsT
 {
     std::ofstream(m_dir / zelmo::cmn::Profile::kFileName) << "<profile best_wave=\"x\"/>";
     start();
-    EXPECT_EQ(m_form->profile().bestWave(), 0);
+    EXPECT_EQ(m_form->record().profile().bestWave(), 0);
     EXPECT_EQ(readText(m_profilePath + ".damaged"), "<profile best_wave=\"x\"/>");
     loseAGame();
     EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"1\" />\n");
@@ -158,7 +158,7 @@ TEST_F(RecordScreen, DamagedProfileIsSetAsideAndAFolderThatCannotBeWrittenKeepsT
     m_profilePath = m_dir / "missing-folder/profile.xml";
     makeForm();
     loseAGame();
-    EXPECT_EQ(m_form->profile().bestWave(), 1);
+    EXPECT_EQ(m_form->record().profile().bestWave(), 1);
     key(sf::Keyboard::N);
     tick();
     EXPECT_FALSE(game().isGameOver()) << "a new game starts";

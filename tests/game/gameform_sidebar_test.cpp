@@ -131,9 +131,9 @@ TEST_F(ShopScreen, SpeedButtonTriplesTheGameStepsOfATick)
         clickControl(speed);
         EXPECT_EQ(speed.isLatched(), phase.latched);
         EXPECT_EQ(speed.getCaption(), phase.caption);
-        const std::uint64_t before = m_form->stepsRun();
+        const std::uint64_t before = m_form->counters().steps();
         tick(40);
-        EXPECT_EQ(m_form->stepsRun() - before, 40u * phase.stepsPerTick);
+        EXPECT_EQ(m_form->counters().steps() - before, 40u * phase.stepsPerTick);
         for (int i = 0; i < 40 * phase.stepsPerTick; ++i) {
             reference.update(zelmo::cmn::Game::kStep);
         }

@@ -33,16 +33,17 @@ protected:
 TEST_F(ThreadedGameScreen, UpdateThreadRunsTheGameWhileTheMainThreadDraws)
 {
     startThreaded();
-    ASSERT_TRUE(framesUntil([&] { return m_form->ticksRun() >= 3; }));
+    ASSERT_TRUE(framesUntil([&] { return m_form->counters().ticks() >= 3; }));
     clickControl(m_form->waveButton());
     clickControl(m_form->speedButton());
     ASSERT_TRUE(framesUntil([&] { return game().enemies().size() >= 2; }));
-    EXPECT_GT(m_form->stepsRun(), m_form->ticksRun()) << "triple speed took effect";
+    EXPECT_GT(m_form->counters().steps(), m_form->counters().ticks()) << "triple speed took effect";
 
     // Showing the screen again starts a new game but keeps the one running thread.
     m_form->onShow();
-    const std::uint64_t ticks = m_form->ticksRun();
-    ASSERT_TRUE(framesUntil([&] { return m_form->ticksRun() >= ticks + 3 && game().waveNumber() == 0; }));
+    const std::uint64_t ticks = m_form->counters().ticks();
+    ASSERT_TRUE(
+        framesUntil([&] { return m_form->counters().ticks() >= ticks + 3 && game().waveNumber() == 0; }));
 
     // Destruction stops and joins the thread before the game goes.
     m_form.reset();

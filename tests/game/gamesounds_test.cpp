@@ -154,8 +154,8 @@ TEST_F(ThreadedGameSounds, TheScreenPlaysItsGameAfterTheFrameAndNothingWhilePaus
     }
     EXPECT_TRUE(shot);
 
-    clickControl(m_form->pauseButton());
-    ASSERT_TRUE(m_form->isPaused());
+    clickControl(*m_form->pause().button());
+    ASSERT_TRUE(m_form->pause().isPaused());
     EXPECT_TRUE(playing().empty()) << "pausing silences what plays";
     EXPECT_TRUE(m_audio->isMuted());
     const std::uint64_t started = m_sounds.startedCount();
@@ -164,8 +164,8 @@ TEST_F(ThreadedGameSounds, TheScreenPlaysItsGameAfterTheFrameAndNothingWhilePaus
     }
     EXPECT_EQ(m_sounds.startedCount(), started);
 
-    clickControl(m_form->pauseButton());
-    ASSERT_FALSE(m_form->isPaused());
+    clickControl(*m_form->pause().button());
+    ASSERT_FALSE(m_form->pause().isPaused());
     EXPECT_FALSE(m_audio->isMuted());
     for (int i = 0; i < 60; ++i) {
         step();
@@ -206,19 +206,19 @@ TEST_F(ThreadedGameSounds, TheSpeakerButtonAndMKeepTheMuteInTheProfile)
     zelmo::test::writeFile(m_profilePath, "<profile best_wave=\"7\" games=\"3\" colour=\"blue\"/>");
     start();
     EXPECT_FALSE(m_sounds.isMuted());
-    EXPECT_FALSE(m_form->muteButton().isLatched());
-    EXPECT_EQ(m_form->muteButton().getCaption(), L"Dźwięk");
+    EXPECT_FALSE(m_form->sounds().button()->isLatched());
+    EXPECT_EQ(m_form->sounds().button()->getCaption(), L"Dźwięk");
     // Beside the pause button, in the rest of the strip.
-    const sf::FloatRect pause = m_form->pauseButton().getRect();
-    const sf::FloatRect speaker = m_form->muteButton().getRect();
+    const sf::FloatRect pause = m_form->pause().button()->getRect();
+    const sf::FloatRect speaker = m_form->sounds().button()->getRect();
     EXPECT_EQ(speaker.top, pause.top);
     EXPECT_EQ(speaker.left, pause.left + pause.width + ControlStrip::kSpacing);
     EXPECT_EQ(speaker.left + speaker.width, ControlStrip::kLeft + ControlStrip::kWidth);
 
-    clickControl(m_form->muteButton());
+    clickControl(*m_form->sounds().button());
     EXPECT_TRUE(m_sounds.isMuted());
-    EXPECT_TRUE(m_form->muteButton().isLatched());
-    EXPECT_EQ(m_form->muteButton().getCaption(), L"Wyciszony");
+    EXPECT_TRUE(m_form->sounds().button()->isLatched());
+    EXPECT_EQ(m_form->sounds().button()->getCaption(), L"Wyciszony");
     zelmo::cmn::Profile kept;
     ASSERT_TRUE(kept.load(m_profilePath).source == zelmo::cmn::Profile::Source::Read);
     EXPECT_EQ(kept.bestWave(), 7);
@@ -235,7 +235,7 @@ TEST_F(ThreadedGameSounds, TheSpeakerButtonAndMKeepTheMuteInTheProfile)
     next.load();
     m_form->setSounds(&next);
     EXPECT_TRUE(next.isMuted());
-    EXPECT_TRUE(m_form->muteButton().isLatched());
+    EXPECT_TRUE(m_form->sounds().button()->isLatched());
     pressKey(sf::Keyboard::M);
     EXPECT_FALSE(next.isMuted());
     ASSERT_TRUE(kept.load(m_profilePath).source == zelmo::cmn::Profile::Source::Read);
@@ -253,7 +253,7 @@ TEST_F(ThreadedGameSounds, MuteOnTheCommandLineLastsOneRunAndLeavesTheProfile)
     m_sounds.setMuted(true);  // as zelmo --mute does
     start();
     EXPECT_TRUE(m_sounds.isMuted());
-    EXPECT_TRUE(m_form->muteButton().isLatched());
+    EXPECT_TRUE(m_form->sounds().button()->isLatched());
     for (int i = 0; i < 10; ++i) {
         step();
     }

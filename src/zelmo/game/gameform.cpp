@@ -1,6 +1,5 @@
 #include "zelmo/game/gameform.hpp"
 
-#include "vek/common/textutils.hpp"
 #include "vek/graphics/glcontextscope.hpp"
 #include "vek/wrp/display.hpp"
 #include "vek/wrp/inputsamplescope.hpp"
@@ -8,9 +7,9 @@
 #include "vek/wrp/threadtools.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
-#include <SFML/System/Sleep.hpp>
-
 #include <chrono>
+#include <iterator>
+#include <optional>
 
 namespace {
 
@@ -29,18 +28,19 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
       m_speedButton(std::make_shared<vek::gui::CButton>()),
       m_sellButton(std::make_shared<vek::gui::CButton>()),
       m_upgradeButton(std::make_shared<vek::gui::CButton>()), m_infoView(std::make_shared<CustomTextView>()),
-      m_cursor(seams.mouse.cursor), m_runUpdateThread(seams.updateThread), m_paceFrames(seams.paceFrames),
-      m_mapSeam(std::move(seams.map)),
-      m_pacer(vek::cmn::FramePacer::kDefaultRate,
-              seams.paceClock ? std::move(seams.paceClock) : vek::cmn::Clock(vek::cmn::monotonicMicros),
-              seams.paceSleep ? std::move(seams.paceSleep)
-                              : vek::cmn::FramePacer::Sleep(vek::cmn::FramePacer::sleepMicros)),
-      m_log(L"Zelmo"), m_pauseButton(std::make_shared<vek::gui::CButton>()), m_profilePath(seams.profilePath)
+      m_seams(std::move(seams)), m_pause(m_gameMutex,
+                                         [this] {
+                                             applyPauseToSidebar();
+                                             refreshWaveButton();
+                                             refreshUpgradeButton();
+                                         }),
+      m_record(m_seams.profilePath), m_sounds(m_gameMutex, m_record),
+      m_pacing(m_seams.paceFrames, m_seams.paceClock, m_seams.paceSleep)
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
-    m_pauseButton->clickEvent->push_back(vek::gui::ClickHandler(this, &GameForm::onPauseButton, 0));
-    m_controlStrip.add(m_pauseButton, kPauseButtonWidth);
-    applyPauseToButtons();
+    m_controlStrip.add(m_pause.button(), kPauseButtonWidth);
+    m_pause.applyToButton();
+    applyPauseToSidebar();
 }
 
 GameForm::~GameForm()
@@ -50,9 +50,10 @@ GameForm::~GameForm()
         m_updateThread.join();
     }
     // Closed in the middle of a game that beat the record: the record is kept all the same.
-    if (m_profileLoaded && !m_gameRecorded && m_game.map() && m_game.waveNumber() > m_profile.bestWave()) {
-        if (const std::optional<zelmo::cmn::Profile> profile = recordGame()) {
-            saveProfile(*profile);
+    if (m_game.map()) {
+        if (const std::optional<zelmo::cmn::Profile> profile =
+                m_record.recordUnfinished(m_game.waveNumber())) {
+            m_record.save(*profile);
         }
     }
 }
@@ -67,17 +68,16 @@ void GameForm::onShow()
     m_sidePanel.attach();
     clearControls();
 
-    loadProfile();
+    m_record.load();
     newGame();
     showHelpText();
     showShop();
 
-    if (m_paceFrames) {
-        m_pacer.setRate(vek::wrp::displayRefreshRate(m_gui->getWindow()->getSystemHandle()));
-    }
+    m_pacing.matchDisplay(
+        [this] { return vek::wrp::displayRefreshRate(m_gui->getWindow()->getSystemHandle()); });
     m_tickTimer.restart();
     // A second show while the thread runs keeps the running thread.
-    if (m_runUpdateThread && !m_updateThread.joinable()) {
+    if (m_seams.updateThread && !m_updateThread.joinable()) {
         m_stopUpdate.store(false);
         m_updateThread = std::thread(&GameForm::updateLoop, this);
     }
@@ -95,23 +95,15 @@ void GameForm::onShow()
         }
     }
     m_controlStrip.onShow();
-    applyPauseToButtons();
-    restoreMute();
+    m_pause.applyToButton();
+    applyPauseToSidebar();
+    m_sounds.restoreMute(m_record.profile());
 }
 
 void GameForm::newGame()
 {
-    m_gameRecorded = false;
-    m_newRecord = false;
-    if (m_mapSeam ? m_game.newGame(m_mapSeam) : m_game.newGame()) {
-        m_missingMapLogged = false;
-        return;
-    }
-    if (m_missingMapLogged) {
-        return;
-    }
-    m_missingMapLogged = true;
-    m_log.error(L"Nie udało się wczytać mapy „" + vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
+    m_record.newGame();
+    m_missingMap.gameStarted(m_seams.map ? m_game.newGame(m_seams.map) : m_game.newGame());
 }
 
 void GameForm::updateLoop()
@@ -132,23 +124,23 @@ void GameForm::onTick(std::uint64_t)
         std::lock_guard<std::mutex> lock(m_gameMutex);
         // Without a map there is no world to advance; the buttons still follow the game's state.
         // A paused game gets no step: the tick passes, and nothing is owed for it afterwards.
-        if (m_game.map() && !m_paused) {
-            const int steps = m_speedButton->isLatched() ? kFastSteps : 1;
+        int steps = 0;
+        if (m_game.map() && !m_pause.isPaused()) {
+            steps = m_speedButton->isLatched() ? kFastSteps : 1;
             for (int i = 0; i < steps; ++i) {
                 m_game.update(zelmo::cmn::Game::kStep);
             }
-            m_stepsRun.fetch_add(static_cast<std::uint64_t>(steps));
-            if (m_game.isGameOver() && !m_gameRecorded) {
-                toSave = recordGame();
+            if (m_game.isGameOver() && !m_record.isRecorded()) {
+                toSave = m_record.recordGame(m_game.waveNumber());
             }
         }
-        m_ticksRun.fetch_add(1);
+        m_counters.countTick(steps);
 
         refreshWaveButton();
         refreshUpgradeButton();
     }
     if (toSave) {
-        saveProfile(*toSave);
+        m_record.save(*toSave);
     }
 }
 
@@ -159,20 +151,17 @@ void GameForm::onFrameBegin()
         // the window system.
         const vek::wrp::InputSampleScope input(m_drawContext.getWindow());
         vek::wrp::Keyboard::updateAll();
-        if (m_cursor) {
-            m_mouse.update(m_cursor());
+        if (m_seams.mouse.cursor) {
+            m_mouse.update(m_seams.mouse.cursor());
         } else {
             m_mouse.update();
         }
     }
-    // The second frame begins once the first has been presented: the mark that start-up is over.
-    if (++m_framesBegun == 2) {
-        m_log.logger().log(L"First frame presented.");
-    }
+    m_counters.countFrame();
     // Not under the game lock: the click handlers this runs take it themselves.
     updateMouse(m_mouse);
     m_controlStrip.updateMouse(m_mouse);
-    playGameSounds();
+    m_sounds.play(m_game, m_pause);
 }
 
 void GameForm::onHide()
@@ -183,14 +172,7 @@ void GameForm::onHide()
 
 void GameForm::onFrameEnd()
 {
-    // A player called away (another window, the window minimised) finds the game waiting. The
-    // focus is judged once the frame's events are in: a loss that came back within them (the
-    // window taking the focus over from the pointer) is none.
-    if (!m_hasFocus && !m_focusLossSeen) {
-        std::lock_guard<std::mutex> lock(m_gameMutex);
-        setPaused(true);
-    }
-    m_focusLossSeen = !m_hasFocus;
+    m_pause.onFrameEnd();
 }
 
 bool GameForm::onEvent(const sf::Event& event)
@@ -199,26 +181,15 @@ bool GameForm::onEvent(const sf::Event& event)
     if (TForm::onEvent(event)) {
         return true;
     }
-    switch (event.type) {
-    case sf::Event::Closed:
+    if (event.type == sf::Event::Closed) {
         m_gui->setNextForm(nullptr);
         return true;
-    case sf::Event::LostFocus:
-        m_hasFocus = false;
-        m_heldKeys.clear();
-        return false;
-    case sf::Event::GainedFocus:
-        m_hasFocus = true;
-        m_heldKeys.clear();
-        return false;
-    case sf::Event::KeyPressed:
-        return onGameKey(event.key);
-    case sf::Event::KeyReleased:
-        m_heldKeys.erase(event.key.code);
-        return false;
-    default:
-        return false;
     }
+    m_pause.onEvent(event);
+    if (const std::optional<KeyAction> action = m_keys.onEvent(event, m_pause.hasFocus())) {
+        return onKey(*action);
+    }
+    return false;
 }
 
 void GameForm::render(sf::RenderWindow& window)
@@ -232,18 +203,9 @@ void GameForm::render(sf::RenderWindow& window)
     draw(m_drawContext);
     m_drawContext.applyPendingScale();
     // The frame loop has no cap of its own: the frame waits here for its turn, so that no more
-    // frames are drawn than the display shows.
-    if (m_paceFrames) {
-        m_pacer.wait();
-        // A paused game shows a still map: every other frame of the display is enough for the
-        // sidebar and the keys to answer at once, at half the cost. Only this thread changes
-        // the pause, so it reads it here without the game lock.
-        if (m_paused) {
-            m_pacer.wait();
-        }
-    } else {
-        sf::sleep(sf::milliseconds(1));
-    }
+    // frames are drawn than the display shows. Only this thread changes the pause, so it reads
+    // it here without the game lock.
+    m_pacing.endFrame(m_pause.framePeriods());
 }
 
 void GameForm::draw(vek::gui::DrawContext& context)
@@ -261,23 +223,91 @@ void GameForm::draw(vek::gui::DrawContext& context)
     refreshSidebar();
 
     if (hasMap) {
-        m_game.drawMap(context);
-        m_game.drawTowers(context);
-        if (m_selectedTower) {
-            m_selectedTower->drawSelection(context);
-            m_selectedTower->drawRange(context);
-        }
-        m_game.drawEnemies(context);
-        m_game.drawTowerEffects(context);
+        m_mapView.drawWorld(context, m_game, m_selectedTower.get());
     }
     updateStatusRow();
     if (hasMap) {
         drawPlacement(context);
-        drawVeil(context);
+        if (m_pause.isPaused()) {
+            m_mapView.drawVeil(context, L"Pauza", KeyPlay::helpLines());
+        } else if (m_game.isGameOver()) {
+            m_mapView.drawVeil(context, L"Koniec gry", m_record.gameOverLines(m_game.waveNumber()));
+        }
     } else {
-        drawMissingMap(context);
+        m_missingMap.draw(context, MapView::area());
     }
     TForm::draw(context);
     m_controlStrip.draw(context);
     context.closeTextLayer();
+}
+
+void GameForm::setSounds(GameSounds* sounds)
+{
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    m_sounds.attach(sounds, m_controlStrip);
+    for (const std::shared_ptr<vek::gui::CButton>& button :
+         {m_waveButton, m_speedButton, m_sellButton, m_upgradeButton, m_pause.button()}) {
+        button->setClickSound(m_sounds.clickSound());
+    }
+    for (DynamicButton& entry : m_shopButtons) {
+        entry.button()->setClickSound(m_sounds.clickSound());
+    }
+}
+
+bool GameForm::onKey(KeyAction action)
+{
+    if (action == KeyAction::Cancel) {
+        cancelOrDeselect();
+        return true;
+    }
+    vek::gui::CButton* button = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_gameMutex);
+        switch (action) {
+        case KeyAction::ShopKind1:
+        case KeyAction::ShopKind2:
+        case KeyAction::ShopKind3:
+        case KeyAction::ShopKind4: {
+            const auto row =
+                static_cast<std::size_t>(action) - static_cast<std::size_t>(KeyAction::ShopKind1);
+            if (row < m_shopButtons.size()) {
+                button = std::next(m_shopButtons.begin(), static_cast<std::ptrdiff_t>(row))->button().get();
+            }
+            break;
+        }
+        case KeyAction::Upgrade:
+            button = m_upgradeButton.get();
+            break;
+        case KeyAction::Sell:
+            button = m_sellButton.get();
+            break;
+        case KeyAction::Wave:
+            button = m_waveButton.get();
+            break;
+        case KeyAction::Speed:
+            button = m_speedButton.get();
+            break;
+        case KeyAction::Pause:
+        case KeyAction::Mute:
+        case KeyAction::Cancel:
+            break;
+        }
+        // On the screen: in the sidebar that shows now (a hidden view's buttons have no parent).
+        if (button && (button->getParent() != this || !button->isVisible() || !button->isEnabled())) {
+            button = nullptr;
+        }
+        // The strip's buttons are always on the screen; only a screen with sounds has the
+        // speaker button.
+        if (action == KeyAction::Pause && m_pause.button()->isEnabled()) {
+            button = m_pause.button().get();
+        } else if (action == KeyAction::Mute && m_sounds.hasSounds() && m_sounds.button()->isEnabled()) {
+            button = m_sounds.button().get();
+        }
+    }
+    // The button itself runs its handlers, under the rules of a click.
+    if (button) {
+        button->click();
+        return true;
+    }
+    return false;
 }

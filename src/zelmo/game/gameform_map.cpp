@@ -1,9 +1,7 @@
 // What the player does on the game screen's map: selecting towers and placing new ones.
 
 #include "zelmo/game/gameform.hpp"
-#include "zelmo/game/screenlayout.hpp"
 
-#include "vek/common/textutils.hpp"
 #include "vek/wrp/keyboard.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -13,10 +11,6 @@ namespace {
 
 const sf::Color kCanBuild(0, 255, 0, 92);
 const sf::Color kCannotBuild(255, 0, 0, 92);
-const sf::Color kMessageColor(255, 255, 255, 255);
-constexpr unsigned kMessageSize = 24;
-// The map area the message is centred in: the part left of the sidebar and above the status row.
-const sf::FloatRect kMapArea(0, 0, screenlayout::kMapWidth, screenlayout::kMapHeight);
 
 bool shiftHeld()
 {
@@ -28,13 +22,7 @@ bool shiftHeld()
 
 sf::Vector2i GameForm::tileUnderCursor() const
 {
-    const sf::Vector2f p = m_mouse.guiPosition();
-    // A map larger than the viewport runs on under the sidebar and the status row; clicks there
-    // belong to those.
-    if (!kMapArea.contains(p)) {
-        return sf::Vector2i(-1, -1);
-    }
-    return m_game.map()->pixelToTile(static_cast<int>(p.x), static_cast<int>(p.y));
+    return m_mapView.tileAt(*m_game.map(), m_mouse.guiPosition());
 }
 
 void GameForm::selectTowerOnMap()
@@ -45,7 +33,7 @@ void GameForm::selectTowerOnMap()
     if (m_mouse.clicked(sf::Mouse::Right)) {
         m_selectedTower.reset();
     } else if (m_mouse.clicked(sf::Mouse::Left)) {
-        const sf::Vector2f p = m_mouse.guiPosition();
+        const sf::Vector2f p = m_mapView.toMap(m_mouse.guiPosition());
         m_selectedTower = m_game.map()->towerAt(p.x, p.y);
     }
 }
@@ -77,8 +65,7 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
     const bool buildable = map.canBuildTower(tile.x, tile.y);
     const bool affordable = kind.price >= 0 && static_cast<std::uint64_t>(kind.price) <= m_game.cash();
 
-    const sf::Vector2f corner(static_cast<float>(tile.x * zelmo::cmn::kTileSize),
-                              static_cast<float>(tile.y * zelmo::cmn::kTileSize));
+    const sf::Vector2f corner = m_mapView.tileCorner(tile);
     sf::RectangleShape marker(sf::Vector2f(zelmo::cmn::kTileSize, zelmo::cmn::kTileSize));
     marker.setPosition(corner);
     marker.setFillColor(buildable && affordable ? kCanBuild : kCannotBuild);
@@ -95,7 +82,7 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
         preview->drawRange(context);
     }
     // A paused game builds nothing; the placement waits for the game to go on.
-    if (m_mouse.clicked(sf::Mouse::Left) && !m_paused) {
+    if (m_mouse.clicked(sf::Mouse::Left) && !m_pause.isPaused()) {
         m_game.buildTower(kind, tile.x, tile.y);
         // Shift keeps the kind chosen for more towers; without it one click ends the placement,
         // built or not.
@@ -105,15 +92,12 @@ void GameForm::drawPlacement(vek::gui::DrawContext& context)
     }
 }
 
-void GameForm::drawMissingMap(vek::gui::DrawContext& context)
+void GameForm::cancelOrDeselect()
 {
-    m_missingMapLabel.setCaption(L"Nie udało się wczytać mapy „" +
-                                 vek::cmn::toWide(zelmo::cmn::Game::kMapPath) + L"”.");
-    m_missingMapLabel.characterSize().set(kMessageSize);
-    m_missingMapLabel.color().set(kMessageColor);
-    m_missingMapLabel.setAlignment(vek::gui::CLabel::Center);
-    m_missingMapLabel.setPosition(
-        sf::Vector2f(kMapArea.left, kMapArea.top + kMapArea.height / 2 - kMessageSize));
-    m_missingMapLabel.setSize(sf::Vector2f(kMapArea.width, kMessageSize * 2.0f));
-    m_missingMapLabel.draw(context);
+    std::lock_guard<std::mutex> lock(m_gameMutex);
+    if (m_selectedShopItem) {
+        endPlacement();
+    } else {
+        m_selectedTower.reset();
+    }
 }

@@ -63,7 +63,7 @@ void GameForm::showShop()
         DynamicButton* entry = &m_shopButtons.back();
         vek::gui::CButton& button = *entry->button();
         button.setHeight(kShopButtonHeight);
-        button.setClickSound(m_clickSound);
+        button.setClickSound(m_sounds.clickSound());
         button.setCaption(kind.name + L"\nKoszt: " + vek::cmn::toWStringFixed(0, kind.price) + L"$");
         button.setLatched(false);
         // The handler's int argument cannot hold an address; the entry is bound in the callable.
@@ -75,8 +75,8 @@ void GameForm::showShop()
     m_infoView->setSize(kInfoViewSize);
     m_sidePanel.add(m_infoView);
     showHelpText();
-    if (m_paused) {
-        applyPauseToButtons();
+    if (m_pause.isPaused()) {
+        applyPauseToSidebar();
     }
 }
 
@@ -111,8 +111,8 @@ void GameForm::showTowerPanel()
     m_infoView->setSize(kInfoViewSize);
     m_sidePanel.add(m_infoView);
     showSelectedTowerInfo();
-    if (m_paused) {
-        applyPauseToButtons();
+    if (m_pause.isPaused()) {
+        applyPauseToSidebar();
     }
 }
 
@@ -130,10 +130,18 @@ void GameForm::refreshSidebar()
     m_sidebarDirty.store(false);
 }
 
+void GameForm::applyPauseToSidebar()
+{
+    for (DynamicButton& entry : m_shopButtons) {
+        entry.button()->setEnabled(!m_pause.isPaused());
+    }
+    m_sellButton->setEnabled(!m_pause.isPaused());
+}
+
 void GameForm::refreshWaveButton()
 {
     const bool over = m_game.isGameOver();
-    m_waveButton->setEnabled(!m_paused && (over || m_game.canStartWave()));
+    m_waveButton->setEnabled(!m_pause.isPaused() && (over || m_game.canStartWave()));
     if (over) {
         m_waveButton->setCaption(L"Rozpocznij nową grę");
     } else if (m_game.hasStarted()) {
@@ -147,7 +155,7 @@ void GameForm::refreshUpgradeButton()
 {
     if (m_selectedTower) {
         const int cost = m_selectedTower->upgradeCost();
-        m_upgradeButton->setEnabled(!m_paused && cost >= 0 &&
+        m_upgradeButton->setEnabled(!m_pause.isPaused() && cost >= 0 &&
                                     static_cast<std::uint64_t>(cost) <= m_game.cash());
     }
 }
@@ -155,7 +163,7 @@ void GameForm::refreshUpgradeButton()
 void GameForm::updateStatusRow()
 {
     // Written every frame into one kept string, so the row allocates nothing once it has grown.
-    std::wstring& text = m_statusText;
+    std::wstring& text = m_shown.statusText;
     const auto show = [this](vek::gui::CLabel& label, float x, const std::wstring& caption) {
         label.setPosition(sf::Vector2f(x, screenlayout::kStatusRowY));
         label.characterSize().set(kStatusSize);
@@ -170,12 +178,12 @@ void GameForm::updateStatusRow()
     show(m_cashLabel, screenlayout::kCashX, text);
     text.assign(L"Poziom: ");
     vek::cmn::appendWString(text, m_game.waveNumber());
-    if (m_levelPlacedFor != m_game.waveNumber()) {
+    if (m_shown.levelPlacedFor != m_game.waveNumber()) {
         show(m_levelLabel, screenlayout::kLevelX, text);
-        m_levelX = statusLabelX(m_levelLabel, screenlayout::kLevelX);
-        m_levelPlacedFor = m_game.waveNumber();
+        m_shown.levelX = statusLabelX(m_levelLabel, screenlayout::kLevelX);
+        m_shown.levelPlacedFor = m_game.waveNumber();
     }
-    show(m_levelLabel, m_levelX, text);
+    show(m_levelLabel, m_shown.levelX, text);
 }
 
 float GameForm::statusLabelX(const vek::gui::CLabel& label, float designedX)
@@ -188,7 +196,7 @@ float GameForm::statusLabelX(const vek::gui::CLabel& label, float designedX)
 bool GameForm::onWaveButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (m_paused) {
+    if (m_pause.isPaused()) {
         return false;
     }
     if (m_game.isGameOver()) {
@@ -219,7 +227,7 @@ bool GameForm::onShopButton(vek::core::IObject* entry)
         return false;
     }
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (m_paused) {
+    if (m_pause.isPaused()) {
         return false;
     }
     const bool wasLatched = chosen->button()->isLatched();
@@ -240,7 +248,7 @@ bool GameForm::onShopButton(vek::core::IObject* entry)
 bool GameForm::onUpgradeButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (m_paused || !m_selectedTower || !m_game.upgradeTower(m_selectedTower)) {
+    if (m_pause.isPaused() || !m_selectedTower || !m_game.upgradeTower(m_selectedTower)) {
         return false;
     }
     // Rebuilt with the new cost by this frame's draw pass (handlers run before drawing).
@@ -251,7 +259,7 @@ bool GameForm::onUpgradeButton(int)
 bool GameForm::onSellButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (m_paused || !m_selectedTower) {
+    if (m_pause.isPaused() || !m_selectedTower) {
         return false;
     }
     m_game.sellTower(m_selectedTower);

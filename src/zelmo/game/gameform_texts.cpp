@@ -11,7 +11,7 @@ const sf::Color kGreen(0, 204, 0, 255);
 const sf::Color kWhite(255, 255, 255, 255);
 
 constexpr unsigned kTitleSize = 24;
-constexpr unsigned kHeadingSize = 18;
+constexpr unsigned kInfoHeadingSize = 18;
 constexpr unsigned kHelpSize = 14;
 constexpr unsigned kFigureSize = 11;
 
@@ -37,7 +37,7 @@ std::wstring number(std::int64_t value)
 
 void GameForm::beginInfoText()
 {
-    m_infoFiguresShown = false;
+    m_shown.infoFiguresShown = false;
     m_infoView->clear();
     m_infoView->setPadLeft(3);
     m_infoView->setPadTop(0);
@@ -56,16 +56,16 @@ void GameForm::showHelpText()
 {
     beginInfoText();
     appendInfo(kGold, kTitleSize, L"Zelmo\n");
-    appendInfo(kGold, kHeadingSize, L"Cel gry\n");
+    appendInfo(kGold, kInfoHeadingSize, L"Cel gry\n");
     appendInfo(kWhite, kHelpSize,
                L"Przetrwaj jak najwięcej fal przeciwników. Buduj nowe wieże i modernizuj je, aby zwiększyć "
                L"swoją szansę na wygraną!\n");
-    appendInfo(kGold, kHeadingSize, L"Autorzy\n");
+    appendInfo(kGold, kInfoHeadingSize, L"Autorzy\n");
     for (const Credit& credit : kCredits) {
         appendInfo(kWhite, kHelpSize, credit.name);
         appendInfo(kGreen, kHelpSize, std::wstring(L" (") + credit.role + L")\n");
     }
-    appendInfo(kGold, kHeadingSize, L"Pozostałe informacje\n");
+    appendInfo(kGold, kInfoHeadingSize, L"Pozostałe informacje\n");
     appendInfo(
         kWhite, kHelpSize,
         L"Gra napisana w C++17 na SFML i TinyXML, z własnym małym silnikiem. Obrazki narysował program.\n");
@@ -74,12 +74,12 @@ void GameForm::showHelpText()
 void GameForm::showTowerKindInfo(const zelmo::cmn::TowerKind& kind)
 {
     beginInfoText();
-    appendInfo(kGold, kHeadingSize, L"Dane ogólne\n");
+    appendInfo(kGold, kInfoHeadingSize, L"Dane ogólne\n");
     appendInfo(kGreen, kFigureSize, L"Nazwa: ");
     appendInfo(kWhite, kFigureSize, kind.name + L"\n");
     appendInfo(kGreen, kFigureSize, L"Opis: ");
     appendInfo(kWhite, kFigureSize, kind.description + L"\n");
-    appendInfo(kGold, kHeadingSize, L"Parametry\n");
+    appendInfo(kGold, kInfoHeadingSize, L"Parametry\n");
     appendInfo(kGreen, kFigureSize, L"Cena: ");
     appendInfo(kWhite, kFigureSize, number(kind.price) + L"$\n");
     appendInfo(kGreen, kFigureSize, L"Obrażenia: ");
@@ -96,16 +96,17 @@ void GameForm::showSelectedTowerInfo()
         return;
     }
     const zelmo::cmn::Tower& tower = *m_selectedTower;
-    const TowerFigures figures{tower.kills(),       tower.reloadMs(),  tower.range(),     tower.damage(),
-                               tower.damageBonus(), tower.nextRange(), tower.nextDamage()};
+    const Shown::TowerFigures figures{tower.kills(),     tower.reloadMs(),    tower.range(),
+                                      tower.damage(),    tower.damageBonus(), tower.nextRange(),
+                                      tower.nextDamage()};
     // The text shows nothing but these figures: while they stay, it stays.
-    if (m_infoFiguresShown && figures == m_infoFigures) {
+    if (m_shown.infoFiguresShown && figures == m_shown.infoFigures) {
         return;
     }
     beginInfoText();
-    m_infoFigures = figures;
-    m_infoFiguresShown = true;
-    appendInfo(kGold, kHeadingSize, L"Aktualne parametry\n");
+    m_shown.infoFigures = figures;
+    m_shown.infoFiguresShown = true;
+    appendInfo(kGold, kInfoHeadingSize, L"Aktualne parametry\n");
     appendInfo(kGreen, kFigureSize, L"Zabitych wrogów: ");
     appendInfo(kWhite, kFigureSize, number(tower.kills()) + L"\n");
     appendInfo(kGreen, kFigureSize, L"Czas przeładowania: ");
@@ -116,7 +117,7 @@ void GameForm::showSelectedTowerInfo()
     appendInfo(kWhite, kFigureSize, number(tower.damage()) + L"\n");
     appendInfo(kGreen, kFigureSize, L"Premia do obrażeń: ");
     appendInfo(kWhite, kFigureSize, number(tower.damageBonus()) + L"\n");
-    appendInfo(kGold, kHeadingSize, L"Następny poziom\n");
+    appendInfo(kGold, kInfoHeadingSize, L"Następny poziom\n");
     appendInfo(kGreen, kFigureSize, L"Czas przeładowania: ");
     // An upgrade keeps the reload time.
     appendInfo(kWhite, kFigureSize, number(tower.reloadMs()) + L"ms\n");

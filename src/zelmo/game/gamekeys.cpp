@@ -2,15 +2,22 @@
 
 namespace {
 
-const std::vector<GameKey> kGameKeys = {
-    {sf::Keyboard::Num1, KeyAction::ShopKind1, L"1"},   {sf::Keyboard::Num2, KeyAction::ShopKind2, L"2"},
-    {sf::Keyboard::Num3, KeyAction::ShopKind3, L"3"},   {sf::Keyboard::Num4, KeyAction::ShopKind4, L"4"},
-    {sf::Keyboard::Escape, KeyAction::Cancel, L"Esc"},  {sf::Keyboard::U, KeyAction::Upgrade, L"U"},
-    {sf::Keyboard::S, KeyAction::Sell, L"S"},           {sf::Keyboard::N, KeyAction::Wave, L"N"},
-    {sf::Keyboard::Return, KeyAction::Wave, L"Enter"},  {sf::Keyboard::F, KeyAction::Speed, L"F"},
-    {sf::Keyboard::Space, KeyAction::Pause, L"Spacja"}, {sf::Keyboard::P, KeyAction::Pause, L"P"},
-    {sf::Keyboard::Pause, KeyAction::Pause, L"Pause"},  {sf::Keyboard::M, KeyAction::Mute, L"M"},
-};
+const vek::gui::KeyTable<KeyAction> kGameKeys({
+    {sf::Keyboard::Num1, KeyAction::ShopKind1, L"1"},
+    {sf::Keyboard::Num2, KeyAction::ShopKind2, L"2"},
+    {sf::Keyboard::Num3, KeyAction::ShopKind3, L"3"},
+    {sf::Keyboard::Num4, KeyAction::ShopKind4, L"4"},
+    {sf::Keyboard::Escape, KeyAction::Cancel, L"Esc"},
+    {sf::Keyboard::U, KeyAction::Upgrade, L"U"},
+    {sf::Keyboard::S, KeyAction::Sell, L"S"},
+    {sf::Keyboard::N, KeyAction::Wave, L"N"},
+    {sf::Keyboard::Return, KeyAction::Wave, L"Enter"},
+    {sf::Keyboard::F, KeyAction::Speed, L"F"},
+    {sf::Keyboard::Space, KeyAction::Pause, L"Spacja"},
+    {sf::Keyboard::P, KeyAction::Pause, L"P"},
+    {sf::Keyboard::Pause, KeyAction::Pause, L"Pause"},
+    {sf::Keyboard::M, KeyAction::Mute, L"M"},
+});
 
 struct ActionHelp
 {
@@ -38,17 +45,12 @@ const wchar_t* const kShiftHelp = L"Shift przy budowie – kolejne wieże tego r
 
 const std::vector<GameKey>& gameKeys()
 {
-    return kGameKeys;
+    return kGameKeys.bindings();
 }
 
 const GameKey* findGameKey(sf::Keyboard::Key key)
 {
-    for (const GameKey& entry : kGameKeys) {
-        if (entry.key == key) {
-            return &entry;
-        }
-    }
-    return nullptr;
+    return kGameKeys.find(key);
 }
 
 std::vector<std::wstring> keyHelpLines()
@@ -56,7 +58,7 @@ std::vector<std::wstring> keyHelpLines()
     std::vector<std::wstring> lines;
     for (const ActionHelp& help : kActionHelp) {
         std::wstring keys;
-        for (const GameKey& entry : kGameKeys) {
+        for (const GameKey& entry : kGameKeys.bindings()) {
             if (entry.action >= help.first && entry.action <= help.last) {
                 keys += (keys.empty() ? L"" : L", ") + std::wstring(entry.name);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "vek/gui/keytable.hpp"
+
 #include <SFML/Window/Keyboard.hpp>
 
 #include <string>
@@ -22,13 +24,8 @@ enum class KeyAction
     Mute,
 };
 
-struct GameKey
-{
-    sf::Keyboard::Key key;
-    KeyAction action;
-    // The key's name as the pause screen lists it.
-    const wchar_t* name;
-};
+// A key of the game, its action and its name as the pause screen lists it.
+using GameKey = vek::gui::KeyBinding<KeyAction>;
 
 // The one table from keys to what they stand for.
 const std::vector<GameKey>& gameKeys();

@@ -1,4 +1,5 @@
 #include "zelmo/libzelmo-common/mapdiagnostics.hpp"
+#include "zelmo/libzelmo-common/maproutefindings.hpp"
 
 #include "vek/common/textutils.hpp"
 #include "vek/common/xmlsource.hpp"
@@ -32,15 +33,6 @@ std::string shown(wchar_t c)
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
     return code;
-}
-
-// Findings of one kind beyond this many are counted in one line: a map of a million start tiles
-// without a route needs no million lines.
-const std::size_t kMostOfAKind = 10;
-
-std::string tile(sf::Vector2u t)
-{
-    return "(" + std::to_string(t.x) + ", " + std::to_string(t.y) + ")";
 }
 
 // A DOCTYPE as TinyXML keeps it: the text between '<' and its first '>'.
@@ -343,9 +335,9 @@ void MapDiagnostics::checkText(const vek::cmn::XmlSource& source, const TiXmlEle
     }
     std::size_t reported = 0;
     for (const auto& [c, seen] : unknown) {
-        if (++reported > kMostOfAKind) {
-            warn(end,
-                 "and " + std::to_string(unknown.size() - kMostOfAKind) + " more characters without a def");
+        if (++reported > kMostFindingsOfAKind) {
+            warn(end, "and " + std::to_string(unknown.size() - kMostFindingsOfAKind) +
+                          " more characters without a def");
             break;
         }
         warn(seen.first,
@@ -381,79 +373,17 @@ void MapDiagnostics::warnTextEnd(const TiXmlNode* stop)
 
 void MapDiagnostics::checkRoutes()
 {
-    const Map& map = *m_map;
-    if (map.starts().empty()) {
-        warn(m_textStart, "the map has no start tile (a def with start=\"1\" used in the map text)");
-    }
-    if (map.ends().empty()) {
-        warn(m_textStart, "the map has no end tile (a def with end=\"1\" used in the map text)");
-    }
-    if (map.starts().size() > 1) {
-        const sf::Vector2u second = map.starts()[1];
-        const std::size_t index =
-            static_cast<std::size_t>(second.x) * static_cast<std::size_t>(m_height) + second.y;
-        const std::size_t others = map.starts().size() - 1;
-        warn(index < m_tilePositions.size() ? m_tilePositions[index] : m_textStart,
-             "the map has " + std::to_string(map.starts().size()) +
-                 " start tiles; enemies enter only at the first, " + tile(map.starts()[0]) + "; " +
-                 (others == 1 ? std::string("the other one is")
-                              : "the other " + std::to_string(others) + " are") +
-                 " never used");
-    }
-    if (map.starts().empty() || map.ends().empty()) {
-        return;
-    }
-    // Which end each tile is, to find a walk's last tile among many ends at once.
-    std::vector<std::int32_t> endAt(
-        static_cast<std::size_t>(map.width()) * static_cast<std::size_t>(map.height()), -1);
-    for (std::size_t e = 0; e < map.ends().size(); ++e) {
-        endAt[static_cast<std::size_t>(map.ends()[e].x) * static_cast<std::size_t>(m_height) +
-              map.ends()[e].y] = static_cast<std::int32_t>(e);
-    }
-    std::vector<bool> reached(map.ends().size(), false);
-    std::vector<sf::Vector2u> lost;
-    for (const sf::Vector2u start : map.starts()) {
-        const std::vector<sf::Vector2u> walked = map.walk(start);
-        const sf::Vector2u last = walked.empty() ? start : walked.back();
-        const std::int32_t end =
-            endAt[static_cast<std::size_t>(last.x) * static_cast<std::size_t>(m_height) + last.y];
-        if (end >= 0) {
-            reached[static_cast<std::size_t>(end)] = true;
-        } else {
-            lost.push_back(start);
+    for (const MapRouteFinding& finding : findRouteFindings(*m_map)) {
+        Position at = m_textStart;
+        if (finding.tile) {
+            const std::size_t index =
+                static_cast<std::size_t>(finding.tile->x) * static_cast<std::size_t>(m_height) +
+                finding.tile->y;
+            if (index < m_tilePositions.size()) {
+                at = m_tilePositions[index];
+            }
         }
-    }
-    std::vector<sf::Vector2u> unreached;
-    for (std::size_t e = 0; e < map.ends().size(); ++e) {
-        if (!reached[e]) {
-            unreached.push_back(map.ends()[e]);
-        }
-    }
-    warnEach(
-        lost,
-        [](sf::Vector2u t) {
-            return "start tile " + tile(t) +
-                   " has no route to an end tile; enemies entering there count as arrived at once";
-        },
-        "start tiles without a route");
-    warnEach(
-        unreached,
-        [](sf::Vector2u t) { return "no route from a start tile leads to the end tile " + tile(t); },
-        "end tiles that no route leads to");
-}
-
-template <typename Finding>
-void MapDiagnostics::warnEach(const std::vector<sf::Vector2u>& tiles, Finding finding, const char* rest)
-{
-    for (std::size_t i = 0; i < tiles.size() && i <= kMostOfAKind; ++i) {
-        const std::size_t index =
-            static_cast<std::size_t>(tiles[i].x) * static_cast<std::size_t>(m_height) + tiles[i].y;
-        const Position at = index < m_tilePositions.size() ? m_tilePositions[index] : m_textStart;
-        if (i < kMostOfAKind) {
-            warn(at, finding(tiles[i]));
-        } else {
-            warn(at, "from here on " + std::to_string(tiles.size() - kMostOfAKind) + " more " + rest);
-        }
+        warn(at, finding.message);
     }
 }
 

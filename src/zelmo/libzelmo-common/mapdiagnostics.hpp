@@ -74,10 +74,8 @@ private:
     // Warns at a node inside <map> after which the game reads no more map text (stop is the
     // first node that is not the leading text), when rows follow it.
     void warnTextEnd(const TiXmlNode* stop);
+    // The route findings, each at its tile's character.
     void checkRoutes();
-    // One warning per tile, finding(tile) at the tile's character; past a few, one line for the rest.
-    template <typename Finding>
-    void warnEach(const std::vector<sf::Vector2u>& tiles, Finding finding, const char* rest);
 
     int m_tilesetColumns;
     bool m_accepted = false;

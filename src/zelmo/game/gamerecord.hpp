@@ -1,0 +1,74 @@
+#pragma once
+
+#include "vek/common/logchannel.hpp"
+#include "zelmo/libzelmo-common/profile.hpp"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The player's record beside the game of the design: the best wave and the games played, kept
+// in the profile file from one run to the next, and the lines the game-over veil shows about
+// it. It reads the file once, when the screen is first shown, counts each game once, at its
+// game over, and writes outside the game lock, since the disk may be slow.
+//
+// The game lock guards everything here but save(), which reads nothing of it: the screen
+// takes the copy to write under the lock and writes after letting it go.
+class GameRecord
+{
+public:
+    // path: the profile file; empty keeps the record for this run only.
+    explicit GameRecord(std::string path);
+
+    // Reads the file the first time; later calls do nothing.
+    void load();
+    bool isLoaded() const { return m_loaded; }
+    const zelmo::cmn::Profile& profile() const { return m_profile; }
+
+    // A new game begins: nothing of it is counted yet.
+    void newGame();
+    bool isRecorded() const { return m_recorded; }
+    // Counts the game that ended at this wave; the profile to write, if a file is kept.
+    std::optional<zelmo::cmn::Profile> recordGame(int wave);
+    // A game left unfinished (the window closed) that beat the record is counted all the same;
+    // the profile to write, if so.
+    std::optional<zelmo::cmn::Profile> recordUnfinished(int wave);
+    // After game over: the record before this game, and whether this game beat it.
+    int previousRecord() const { return m_previousRecord; }
+    bool isNewRecord() const { return m_newRecord; }
+
+    // A setting kept in the file beside the record; the profile to write, if a file is kept.
+    std::optional<zelmo::cmn::Profile> setAttribute(const std::string& name, const std::string& value);
+
+    // Writes the profile given (a copy taken under the game lock) and logs how it went.
+    void save(const zelmo::cmn::Profile& profile);
+
+    // The game-over veil's lines for a game that reached this wave; rebuilt only when a figure
+    // changed.
+    const std::vector<std::wstring>& gameOverLines(int wave);
+
+private:
+    // The figures the lines were made from.
+    struct LinesShown
+    {
+        int wave = -1;
+        int best = -1;
+        bool newRecord = false;
+
+        bool operator==(const LinesShown& o) const
+        {
+            return wave == o.wave && best == o.best && newRecord == o.newRecord;
+        }
+    };
+
+    std::string m_path;
+    zelmo::cmn::Profile m_profile;
+    bool m_loaded = false;
+    // Set once the game over of the current game has been counted.
+    bool m_recorded = false;
+    int m_previousRecord = 0;
+    bool m_newRecord = false;
+    LinesShown m_linesShown;
+    std::vector<std::wstring> m_gameOverLines;
+    vek::cmn::LogChannel m_log{L"Zelmo"};
+};
