@@ -12,26 +12,11 @@
 #include <string>
 #include <vector>
 
+using zelmo::test::kShortRouteMap;
 using zelmo::test::ScreenTest;
 using zelmo::test::TempDir;
 
 namespace {
-
-// A route of three tiles: the first wave's enemies reach the end within seconds.
-const char* const kShortRouteMap = R"(<?xml version="1.0"?>
-<VEK24HZELMOMap width="4" height="2">
-  <types>
-    <def id="S" tex_x="3" passable="1" start="1"/>
-    <def id="-" tex_x="2" passable="1"/>
-    <def id="E" tex_x="4" passable="1" end="1"/>
-    <def id="." tex_x="0"/>
-  </types>
-  <map>
-S-E.
-....
-</map>
-</VEK24HZELMOMap>
-)";
 
 std::string readText(const std::string& path)
 {

@@ -228,10 +228,12 @@ void GameForm::draw(vek::gui::DrawContext& context)
     updateStatusRow();
     if (hasMap) {
         drawPlacement(context);
-        if (m_pause.isPaused()) {
+        // Game over outweighs the pause: a paused player still sees the result and the way on.
+        if (m_game.isGameOver()) {
+            m_mapView.drawVeil(context, L"Koniec gry",
+                               m_record.gameOverLines(m_game.waveNumber(), m_pause.isPaused()));
+        } else if (m_pause.isPaused()) {
             m_mapView.drawVeil(context, L"Pauza", KeyPlay::helpLines());
-        } else if (m_game.isGameOver()) {
-            m_mapView.drawVeil(context, L"Koniec gry", m_record.gameOverLines(m_game.waveNumber()));
         }
     } else {
         m_missingMap.draw(context, MapView::area());

@@ -85,14 +85,18 @@ void GameRecord::save(const zelmo::cmn::Profile& profile)
     }
 }
 
-const std::vector<std::wstring>& GameRecord::gameOverLines(int wave)
+const std::vector<std::wstring>& GameRecord::gameOverLines(int wave, bool paused)
 {
-    const LinesShown shown{wave, m_profile.bestWave(), m_newRecord};
+    const LinesShown shown{wave, m_profile.bestWave(), m_newRecord, paused};
     if (shown == m_linesShown && !m_gameOverLines.empty()) {
         return m_gameOverLines;
     }
     m_linesShown = shown;
     m_gameOverLines.clear();
+    if (paused) {
+        m_gameOverLines.push_back(L"Gra wstrzymana");
+        m_gameOverLines.push_back(L"");
+    }
     m_gameOverLines.push_back(L"Osiągnięta fala: " + vek::cmn::toWString(shown.wave));
     m_gameOverLines.push_back(L"Rekord: " + vek::cmn::toWString(shown.best));
     if (shown.newRecord) {

@@ -43,9 +43,9 @@ public:
     // Writes the profile given (a copy taken under the game lock) and logs how it went.
     void save(const zelmo::cmn::Profile& profile);
 
-    // The game-over veil's lines for a game that reached this wave; rebuilt only when a figure
-    // changed.
-    const std::vector<std::wstring>& gameOverLines(int wave);
+    // The game-over veil's lines for a game that reached this wave, headed by a line that says
+    // so while the game is paused; rebuilt only when something they show changed.
+    const std::vector<std::wstring>& gameOverLines(int wave, bool paused);
 
 private:
     // The figures the lines were made from.
@@ -54,10 +54,11 @@ private:
         int wave = -1;
         int best = -1;
         bool newRecord = false;
+        bool paused = false;
 
         bool operator==(const LinesShown& o) const
         {
-            return wave == o.wave && best == o.best && newRecord == o.newRecord;
+            return wave == o.wave && best == o.best && newRecord == o.newRecord && paused == o.paused;
         }
     };
 
