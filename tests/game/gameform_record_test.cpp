@@ -57,6 +57,7 @@ protected:
         key(sf::Keyboard::N);
         ASSERT_TRUE(tickUntil([&] { return game().isGameOver(); }, 60 * 60));
         frame();
+        waitForRecord();
     }
 
     TempDir m_dir;
@@ -153,4 +154,27 @@ TEST_F(RecordScreen, DamagedProfileIsSetAsideAndAFolderThatCannotBeWrittenKeepsT
     EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_dir / "profile.xml" + " is damaged ("));
     EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_dir / "missing-folder/profile.xml" +
                                   " cannot be written ("));
+}
+
+TEST_F(RecordScreen, TheRecordIsWrittenOffTheThreadThatTicks)
+{
+    start();
+    // The second frame logs the end of start-up from this thread, which also plays the ticks.
+    frame();
+    frame();
+    loseAGame();
+    m_form.reset();
+    m_resources.reset();
+    std::string ticking, writing;
+    for (const std::string& line : m_log.finish()) {
+        const std::string thread = line.substr(0, line.find(": "));
+        if (line.find("First frame presented.") != std::string::npos) {
+            ticking = thread;
+        } else if (line.find("Profile " + m_profilePath + " written") != std::string::npos) {
+            writing = thread;
+        }
+    }
+    ASSERT_FALSE(ticking.empty());
+    ASSERT_FALSE(writing.empty());
+    EXPECT_NE(writing, ticking) << "a slow disk would hold the ticks back";
 }

@@ -219,6 +219,7 @@ TEST_F(ThreadedGameSounds, TheSpeakerButtonAndMKeepTheMuteInTheProfile)
     EXPECT_TRUE(m_sounds.isMuted());
     EXPECT_TRUE(m_form->sounds().button()->isLatched());
     EXPECT_EQ(m_form->sounds().button()->getCaption(), L"Wyciszony");
+    waitForRecord();
     zelmo::cmn::Profile kept;
     ASSERT_TRUE(kept.load(m_profilePath).source == zelmo::cmn::Profile::Source::Read);
     EXPECT_EQ(kept.bestWave(), 7);
@@ -238,6 +239,7 @@ TEST_F(ThreadedGameSounds, TheSpeakerButtonAndMKeepTheMuteInTheProfile)
     EXPECT_TRUE(m_form->sounds().button()->isLatched());
     pressKey(sf::Keyboard::M);
     EXPECT_FALSE(next.isMuted());
+    waitForRecord();
     ASSERT_TRUE(kept.load(m_profilePath).source == zelmo::cmn::Profile::Source::Read);
     EXPECT_EQ(*kept.attribute("muted"), "0");
     EXPECT_EQ(kept.bestWave(), 7);

@@ -243,6 +243,10 @@ protected:
         return condition();
     }
 
+    // Waits for the record writes the screen has asked for so far: they run on a thread of
+    // their own.
+    void waitForRecord() { m_form->record().waitForWrites(); }
+
     const zelmo::cmn::Game& game() const { return m_form->game(); }
     zelmo::cmn::Map& map() const { return *m_form->game().map(); }
 

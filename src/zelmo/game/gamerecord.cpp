@@ -75,6 +75,11 @@ std::optional<zelmo::cmn::Profile> GameRecord::setAttribute(const std::string& n
 
 void GameRecord::save(const zelmo::cmn::Profile& profile)
 {
+    m_writer.post([this, profile] { write(profile); });
+}
+
+void GameRecord::write(const zelmo::cmn::Profile& profile)
+{
     const std::wstring path = vek::cmn::toWide(m_path);
     std::string reason;
     if (profile.save(m_path, reason)) {
