@@ -101,19 +101,27 @@ TEST_F(RecordScreen, GameOverShowsTheVeilAndKeepsTheRecordForTheNextRun)
     EXPECT_TRUE(logged(lines, "Profile " + m_profilePath + " read: best wave 1, 2 games."));
 }
 
-TEST_F(RecordScreen, ClosingKeepsAGameInProgressOnlyWhenItBeatsTheRecord)
+TEST_F(RecordScreen, AGameClosedOrReplacedCountsOnceAWaveHasStarted)
 {
     struct Case
     {
         const char* name;
         const char* before;  // null: no file
-        const char* after;   // null: no file
+        bool waveStarted;
+        bool replaced;      // by a new game, else the window is closed
+        const char* after;  // null: no file
     };
     const Case cases[] = {
-        {"first run", nullptr, "<profile best_wave=\"1\" games=\"1\" />\n"},
-        {"beaten", "<profile best_wave=\"0\" games=\"4\" muted=\"1\"/>",
+        {"first run", nullptr, true, false, "<profile best_wave=\"1\" games=\"1\" />\n"},
+        {"beaten", "<profile best_wave=\"0\" games=\"4\" muted=\"1\"/>", true, false,
          "<profile best_wave=\"1\" games=\"5\" muted=\"1\" />\n"},
-        {"not beaten", "<profile best_wave=\"3\" games=\"4\"/>", "<profile best_wave=\"3\" games=\"4\"/>"},
+        {"not beaten", "<profile best_wave=\"3\" games=\"4\"/>", true, false,
+         "<profile best_wave=\"3\" games=\"5\" />\n"},
+        {"replaced by a new game", "<profile best_wave=\"3\" games=\"4\"/>", true, true,
+         "<profile best_wave=\"3\" games=\"5\" />\n"},
+        {"no wave started", "<profile best_wave=\"3\" games=\"4\"/>", false, false,
+         "<profile best_wave=\"3\" games=\"4\"/>"},
+        {"no wave started, replaced", nullptr, false, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,11 +130,19 @@ TEST_F(RecordScreen, ClosingKeepsAGameInProgressOnlyWhenItBeatsTheRecord)
             std::ofstream(m_dir / zelmo::cmn::Profile::kFileName) << c.before;
         }
         start();
-        key(sf::Keyboard::N);
+        if (c.waveStarted) {
+            key(sf::Keyboard::N);
+        }
         tick(10);
         ASSERT_FALSE(game().isGameOver());
+        if (c.replaced) {
+            m_form->onShow();
+            EXPECT_EQ(game().waveNumber(), 0) << "a new game";
+            waitForRecord();
+            EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "");
+        }
         m_form.reset();
-        EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "");
+        EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "") << "counted once";
     }
 }
 

@@ -1,6 +1,7 @@
 #include "zelmo/game/gamerecord.hpp"
 
 #include "vek/common/textutils.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
 
 namespace {
 
@@ -56,12 +57,14 @@ std::optional<zelmo::cmn::Profile> GameRecord::recordGame(int wave)
     return m_profile;
 }
 
-std::optional<zelmo::cmn::Profile> GameRecord::recordUnfinished(int wave)
+void GameRecord::recordUnfinished(const zelmo::cmn::Game& game)
 {
-    if (!m_loaded || m_recorded || wave <= m_profile.bestWave()) {
-        return std::nullopt;
+    if (m_recorded || !game.map() || !game.hasStarted()) {
+        return;
     }
-    return recordGame(wave);
+    if (const std::optional<zelmo::cmn::Profile> profile = recordGame(game.waveNumber())) {
+        save(*profile);
+    }
 }
 
 std::optional<zelmo::cmn::Profile> GameRecord::setAttribute(const std::string& name, const std::string& value)

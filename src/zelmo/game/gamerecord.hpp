@@ -8,11 +8,15 @@
 #include <string>
 #include <vector>
 
+namespace zelmo::cmn {
+class Game;
+}
+
 // The player's record beside the game of the design: the best wave and the games played, kept
 // in the profile file from one run to the next, and the lines the game-over veil shows about
-// it. It reads the file once, when the screen is first shown, counts each game once, at its
-// game over, and writes on a thread of its own: the disk may be slow (a write is synced), and
-// neither the ticks nor the frames wait for it.
+// it. It reads the file once, when the screen is first shown, counts each game in which a wave
+// was started once, however it ends (game over, a new game, the window closed), and writes on a thread of its
+// own: the disk may be slow (a write is synced), and neither the ticks nor the frames wait for it.
 //
 // The game lock guards everything here but the writes, which get a copy of the profile and
 // reach only the file and the log.
@@ -32,9 +36,9 @@ public:
     bool isRecorded() const { return m_recorded; }
     // Counts the game that ended at this wave; the profile to write, if a file is kept.
     std::optional<zelmo::cmn::Profile> recordGame(int wave);
-    // A game left unfinished (the window closed) that beat the record is counted all the same;
-    // the profile to write, if so.
-    std::optional<zelmo::cmn::Profile> recordUnfinished(int wave);
+    // A game that ends without a game over (the window closed, a new game in its place) counts
+    // once a wave has been started in it, and is written when a file is kept.
+    void recordUnfinished(const zelmo::cmn::Game& game);
     // After game over: the record before this game, and whether this game beat it.
     int previousRecord() const { return m_previousRecord; }
     bool isNewRecord() const { return m_newRecord; }
