@@ -85,8 +85,9 @@ TEST_F(PauseScreen, PausedGameMakesNoStepAndChangesNothingThenGoesOnFromWhereItW
 
 TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellingStillWork)
 {
-    // A tower, and from its kills the cash for its upgrade and for another tower. (The refused
-    // wave button, which a running wave disables anyway, is among the keys' cases.)
+    // A tower, and from its kills the cash for its upgrade and for another tower: by then the
+    // lives are gone. (The refused wave button of a running game is among the keys' cases; at
+    // game over the wave button starts a new game even while paused.)
     buyTower(0, kBesideRoute);
     clickControl(m_form->waveButton());
     const auto tower = map().towerAtTile(kBesideRoute.x, kBesideRoute.y);
@@ -99,8 +100,8 @@ TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellin
     tick();
     frame();
 
+    ASSERT_TRUE(game().isGameOver());
     const std::uint64_t cash = game().cash();
-    EXPECT_FALSE(m_form->waveButton().isEnabled());
     for (const DynamicButton& entry : m_form->shopButtons()) {
         EXPECT_FALSE(entry.button()->isEnabled());
     }
@@ -121,7 +122,6 @@ TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellin
     EXPECT_FALSE(m_form->sellButton().isEnabled());
     clickControl(m_form->upgradeButton());
     clickControl(m_form->sellButton());
-    clickControl(m_form->waveButton());
     EXPECT_EQ(m_form->selectedTower()->level(), 1);
     EXPECT_EQ(map().towerAtTile(kBesideRoute.x, kBesideRoute.y), m_form->selectedTower());
     EXPECT_EQ(game().waveNumber(), 1);
@@ -130,7 +130,6 @@ TEST_F(PauseScreen, ActionsThatChangeTheGameAreRefusedWhileSelectingAndCancellin
     // The handlers refuse by themselves, whatever calls them.
     EXPECT_FALSE(m_form->onUpgradeButton(0));
     EXPECT_FALSE(m_form->onSellButton(0));
-    EXPECT_FALSE(m_form->onWaveButton(0));
     EXPECT_FALSE(m_form->onShopButton(const_cast<DynamicButton*>(&shopEntry(0))));
     EXPECT_EQ(game().cash(), cash);
 
@@ -282,4 +281,61 @@ TEST_F(PauseScreen, PausedFramesComeAtHalfTheRate)
     ASSERT_FALSE(m_form->pause().isPaused());
     timeOfFrames(1);
     EXPECT_EQ(timeOfFrames(10), 10 * period);
+}
+
+// A game on the short route, lost within seconds of its first wave.
+class PausedGameOverScreen : public ScreenTest
+{
+protected:
+    void SetUp() override { startScreen(true, zelmo::test::kShortRouteMap); }
+};
+
+TEST_F(PausedGameOverScreen, TheGameOverVeilStaysSaysPausedAndANewGameStartsAndEndsThePause)
+{
+    // Before game over the pause refuses the wave, whatever calls its handler.
+    key(sf::Keyboard::P);
+    EXPECT_FALSE(m_form->waveButton().isEnabled());
+    EXPECT_FALSE(m_form->onWaveButton(0));
+    EXPECT_EQ(game().waveNumber(), 0);
+
+    const struct
+    {
+        const char* name;
+        bool byFocus;
+    } ways[] = {{"the P key", false}, {"the focus lost", true}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        makeForm();
+        key(sf::Keyboard::N);
+        ASSERT_TRUE(tickUntil([&] { return game().isGameOver(); }, 60 * 60));
+        frame();
+        const Veil& veil = m_form->mapView().veil();
+        ASSERT_EQ(veil.title(), L"Koniec gry");
+        ASSERT_FALSE(veil.lines().empty());
+        EXPECT_NE(veil.lines().front(), L"Gra wstrzymana") << "not paused yet";
+
+        if (way.byFocus) {
+            focus(false);
+        } else {
+            key(sf::Keyboard::P);
+            frame();
+        }
+        ASSERT_TRUE(m_form->pause().isPaused());
+        tick();
+        EXPECT_EQ(veil.title(), L"Koniec gry") << "the result stays in view";
+        ASSERT_FALSE(veil.lines().empty());
+        EXPECT_EQ(veil.lines().front(), L"Gra wstrzymana");
+        EXPECT_TRUE(m_form->waveButton().isEnabled()) << "the way on stays open";
+
+        clickControl(m_form->waveButton());
+        EXPECT_FALSE(game().isGameOver());
+        EXPECT_FALSE(m_form->pause().isPaused()) << "a new game ends the pause";
+        EXPECT_FALSE(m_form->pause().button()->isLatched());
+        tick();
+        EXPECT_EQ(m_form->waveButton().getCaption(), L"Uruchom pierwszą falę");
+        EXPECT_TRUE(m_form->waveButton().isEnabled());
+        if (way.byFocus) {
+            focus(true);
+        }
+    }
 }

@@ -12,26 +12,11 @@
 #include <string>
 #include <vector>
 
+using zelmo::test::kShortRouteMap;
 using zelmo::test::ScreenTest;
 using zelmo::test::TempDir;
 
 namespace {
-
-// A route of three tiles: the first wave's enemies reach the end within seconds.
-const char* const kShortRouteMap = R"(<?xml version="1.0"?>
-<VEK24HZELMOMap width="4" height="2">
-  <types>
-    <def id="S" tex_x="3" passable="1" start="1"/>
-    <def id="-" tex_x="2" passable="1"/>
-    <def id="E" tex_x="4" passable="1" end="1"/>
-    <def id="." tex_x="0"/>
-  </types>
-  <map>
-S-E.
-....
-</map>
-</VEK24HZELMOMap>
-)";
 
 std::string readText(const std::string& path)
 {
@@ -72,6 +57,7 @@ protected:
         key(sf::Keyboard::N);
         ASSERT_TRUE(tickUntil([&] { return game().isGameOver(); }, 60 * 60));
         frame();
+        waitForRecord();
     }
 
     TempDir m_dir;
@@ -115,19 +101,27 @@ TEST_F(RecordScreen, GameOverShowsTheVeilAndKeepsTheRecordForTheNextRun)
     EXPECT_TRUE(logged(lines, "Profile " + m_profilePath + " read: best wave 1, 2 games."));
 }
 
-TEST_F(RecordScreen, ClosingKeepsAGameInProgressOnlyWhenItBeatsTheRecord)
+TEST_F(RecordScreen, AGameClosedOrReplacedCountsOnceAWaveHasStarted)
 {
     struct Case
     {
         const char* name;
         const char* before;  // null: no file
-        const char* after;   // null: no file
+        bool waveStarted;
+        bool replaced;      // by a new game, else the window is closed
+        const char* after;  // null: no file
     };
     const Case cases[] = {
-        {"first run", nullptr, "<profile best_wave=\"1\" games=\"1\" />\n"},
-        {"beaten", "<profile best_wave=\"0\" games=\"4\" muted=\"1\"/>",
+        {"first run", nullptr, true, false, "<profile best_wave=\"1\" games=\"1\" />\n"},
+        {"beaten", "<profile best_wave=\"0\" games=\"4\" muted=\"1\"/>", true, false,
          "<profile best_wave=\"1\" games=\"5\" muted=\"1\" />\n"},
-        {"not beaten", "<profile best_wave=\"3\" games=\"4\"/>", "<profile best_wave=\"3\" games=\"4\"/>"},
+        {"not beaten", "<profile best_wave=\"3\" games=\"4\"/>", true, false,
+         "<profile best_wave=\"3\" games=\"5\" />\n"},
+        {"replaced by a new game", "<profile best_wave=\"3\" games=\"4\"/>", true, true,
+         "<profile best_wave=\"3\" games=\"5\" />\n"},
+        {"no wave started", "<profile best_wave=\"3\" games=\"4\"/>", false, false,
+         "<profile best_wave=\"3\" games=\"4\"/>"},
+        {"no wave started, replaced", nullptr, false, true, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,11 +130,19 @@ TEST_F(RecordScreen, ClosingKeepsAGameInProgressOnlyWhenItBeatsTheRecord)
             std::ofstream(m_dir / zelmo::cmn::Profile::kFileName) << c.before;
         }
         start();
-        key(sf::Keyboard::N);
+        if (c.waveStarted) {
+            key(sf::Keyboard::N);
+        }
         tick(10);
         ASSERT_FALSE(game().isGameOver());
+        if (c.replaced) {
+            m_form->onShow();
+            EXPECT_EQ(game().waveNumber(), 0) << "a new game";
+            waitForRecord();
+            EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "");
+        }
         m_form.reset();
-        EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "");
+        EXPECT_EQ(readText(m_profilePath), c.after ? c.after : "") << "counted once";
     }
 }
 
@@ -168,4 +170,27 @@ TEST_F(RecordScreen, DamagedProfileIsSetAsideAndAFolderThatCannotBeWrittenKeepsT
     EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_dir / "profile.xml" + " is damaged ("));
     EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_dir / "missing-folder/profile.xml" +
                                   " cannot be written ("));
+}
+
+TEST_F(RecordScreen, TheRecordIsWrittenOffTheThreadThatTicks)
+{
+    start();
+    // The second frame logs the end of start-up from this thread, which also plays the ticks.
+    frame();
+    frame();
+    loseAGame();
+    m_form.reset();
+    m_resources.reset();
+    std::string ticking, writing;
+    for (const std::string& line : m_log.finish()) {
+        const std::string thread = line.substr(0, line.find(": "));
+        if (line.find("First frame presented.") != std::string::npos) {
+            ticking = thread;
+        } else if (line.find("Profile " + m_profilePath + " written") != std::string::npos) {
+            writing = thread;
+        }
+    }
+    ASSERT_FALSE(ticking.empty());
+    ASSERT_FALSE(writing.empty());
+    EXPECT_NE(writing, ticking) << "a slow disk would hold the ticks back";
 }

@@ -8,9 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using zelmo::cmn::GameEvent;
@@ -114,7 +116,7 @@ TEST_F(ThreadedGameSounds, EveryEventHasItsOwnSoundFromThePackage)
     EXPECT_EQ(files.size(), static_cast<std::size_t>(zelmo::cmn::kGameEventCount));
 }
 
-TEST_F(ThreadedGameSounds, SilentWhileMutedOrPausedClickIncluded)
+TEST_F(ThreadedGameSounds, GameSoundsSilentWhileMutedOrPausedClicksOnlyWhileMuted)
 {
     start();
     GameEvents all;
@@ -133,7 +135,7 @@ TEST_F(ThreadedGameSounds, SilentWhileMutedOrPausedClickIncluded)
         const bool silent = c.muted || c.paused;
         m_now += 100000;
         EXPECT_EQ(m_sounds.play(all), silent ? 0 : zelmo::cmn::kGameEventCount);
-        EXPECT_EQ(m_audio->isMuted(), silent) << "the buttons' click";
+        EXPECT_EQ(m_audio->isMuted(), c.muted) << "the buttons' click";
         if (silent) {
             EXPECT_TRUE(playing().empty());
         }
@@ -157,7 +159,7 @@ TEST_F(ThreadedGameSounds, TheScreenPlaysItsGameAfterTheFrameAndNothingWhilePaus
     clickControl(*m_form->pause().button());
     ASSERT_TRUE(m_form->pause().isPaused());
     EXPECT_TRUE(playing().empty()) << "pausing silences what plays";
-    EXPECT_TRUE(m_audio->isMuted());
+    EXPECT_FALSE(m_audio->isMuted()) << "the buttons still click";
     const std::uint64_t started = m_sounds.startedCount();
     for (int i = 0; i < 120; ++i) {
         step();
@@ -219,6 +221,7 @@ TEST_F(ThreadedGameSounds, TheSpeakerButtonAndMKeepTheMuteInTheProfile)
     EXPECT_TRUE(m_sounds.isMuted());
     EXPECT_TRUE(m_form->sounds().button()->isLatched());
     EXPECT_EQ(m_form->sounds().button()->getCaption(), L"Wyciszony");
+    waitForRecord();
     zelmo::cmn::Profile kept;
     ASSERT_TRUE(kept.load(m_profilePath).source == zelmo::cmn::Profile::Source::Read);
     EXPECT_EQ(kept.bestWave(), 7);
@@ -238,6 +241,7 @@ TEST_F(ThreadedGameSounds, TheSpeakerButtonAndMKeepTheMuteInTheProfile)
     EXPECT_TRUE(m_form->sounds().button()->isLatched());
     pressKey(sf::Keyboard::M);
     EXPECT_FALSE(next.isMuted());
+    waitForRecord();
     ASSERT_TRUE(kept.load(m_profilePath).source == zelmo::cmn::Profile::Source::Read);
     EXPECT_EQ(*kept.attribute("muted"), "0");
     EXPECT_EQ(kept.bestWave(), 7);
@@ -267,4 +271,45 @@ TEST_F(ThreadedGameSounds, AScreenWithoutSoundsHasNoSpeakerButtonAndMDoesNothing
     EXPECT_EQ(m_form->controlStrip().controls().size(), 1u);
     pressKey(sf::Keyboard::M);
     EXPECT_FALSE(m_audio->isMuted());
+}
+
+TEST_F(ThreadedGameSounds, ThePauseAndSpeakerButtonsClickLikeEveryButton)
+{
+    start();
+    // A press and release over the button, then the input part of the next frame: the click
+    // starts there, the handler runs, and the game's sounds follow the new state.
+    const auto press = [this](const vek::gui::TControl& button) {
+        const sf::FloatRect r = button.getRect();
+        moveTo(static_cast<int>(r.left + r.width / 2), static_cast<int>(r.top + r.height / 2));
+        setButton(sf::Mouse::Left, true);
+        frame();
+        setButton(sf::Mouse::Left, false);
+        m_micros += 20000;
+        m_form->onFrameBegin();
+        m_form->onFrameEnd();
+    };
+    const struct
+    {
+        const char* name;
+        const vek::gui::TControl& button;
+        bool paused;
+        bool muted;
+    } presses[] = {
+        {"pause", *m_form->pause().button(), true, false},
+        {"resume", *m_form->pause().button(), false, false},
+        {"mute", *m_form->sounds().button(), false, true},
+        {"unmute", *m_form->sounds().button(), false, false},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.name);
+        ASSERT_EQ(m_audio->playingCount(), 0);
+        press(p.button);
+        ASSERT_EQ(m_form->pause().isPaused(), p.paused);
+        ASSERT_EQ(m_sounds.isMuted(), p.muted);
+        EXPECT_EQ(m_audio->playingCount(), 1) << "its click sounds";
+        // The click ends before the next press.
+        for (int i = 0; i < 200 && m_audio->playingCount() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
 }

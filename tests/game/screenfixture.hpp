@@ -49,6 +49,22 @@ inline const char* const kNoStartMap = R"(<?xml version="1.0"?>
 </VEK24HZELMOMap>
 )";
 
+// A route of three tiles: the first wave's enemies reach the end within seconds.
+inline const char* const kShortRouteMap = R"(<?xml version="1.0"?>
+<VEK24HZELMOMap width="4" height="2">
+  <types>
+    <def id="S" tex_x="3" passable="1" start="1"/>
+    <def id="-" tex_x="2" passable="1"/>
+    <def id="E" tex_x="4" passable="1" end="1"/>
+    <def id="." tex_x="0"/>
+  </types>
+  <map>
+S-E.
+....
+</map>
+</VEK24HZELMOMap>
+)";
+
 // The game screen on a real 1280 x 768 window with the game's data, driven frame by frame
 // from the test: the pointer, its buttons, the mouse clock, the Shift keys and the ticks are
 // the test's. No update thread runs; tick() plays one tick of the timer.
@@ -226,6 +242,10 @@ protected:
         }
         return condition();
     }
+
+    // Waits for the record writes the screen has asked for so far: they run on a thread of
+    // their own.
+    void waitForRecord() { m_form->record().waitForWrites(); }
 
     const zelmo::cmn::Game& game() const { return m_form->game(); }
     zelmo::cmn::Map& map() const { return *m_form->game().map(); }

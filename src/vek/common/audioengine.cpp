@@ -58,10 +58,10 @@ bool AudioEngine::isPlaying(const MusicHandle& handle)
     return handle.alive->load() && slot.music && slot.music->getStatus() == sf::SoundSource::Playing;
 }
 
-void AudioEngine::setMuted(bool muted)
+void AudioEngine::setMuted(bool muted, bool letPlayingFinish)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (muted && !m_muted) {
+    if (muted && !m_muted && !letPlayingFinish) {
         for (Slot& slot : m_slots) {
             if (slot.music) {
                 slot.music->stop();
@@ -75,6 +75,18 @@ bool AudioEngine::isMuted()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_muted;
+}
+
+int AudioEngine::playingCount()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    int playing = 0;
+    for (const Slot& slot : m_slots) {
+        if (slot.music && slot.music->getStatus() == sf::SoundSource::Playing) {
+            ++playing;
+        }
+    }
+    return playing;
 }
 
 }  // namespace vek::cmn

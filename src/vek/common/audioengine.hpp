@@ -36,10 +36,13 @@ public:
     bool isPlaying(const MusicHandle& handle);
 
     // Muted, the engine starts nothing (playMusic gives the null handle at once) and muting
-    // stops what plays. A game without an audio device stays muted, so no stream ever tries
-    // the device again.
-    void setMuted(bool muted);
+    // stops what plays, unless letPlayingFinish: then what plays (the click of the button that
+    // muted) ends by itself. A game without an audio device stays muted, so no stream ever
+    // tries the device again.
+    void setMuted(bool muted, bool letPlayingFinish = false);
     bool isMuted();
+    // How many files play now.
+    int playingCount();
 
 private:
     // A slot's stream is made at its first use: every stream opens the audio device, which

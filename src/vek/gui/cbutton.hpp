@@ -59,12 +59,14 @@ public:
     // inside the button's edges in both looks, else the largest smaller one that does. A caption
     // that fits at no size keeps the set one.
     unsigned captionSize() const { return m_text.getCharacterSize(); }
+    // Plays the click sound now; a press over the button plays it before the click handlers
+    // run, so a handler that turns the sound on plays it again.
+    void playClickSound();
 
 protected:
     // Copies caption, font and size into the text, each only when it changed, so the text's
     // geometry is rebuilt only on change.
     void syncText();
-    void playClickSound();
 
     sf::Text m_text;
     const sf::Texture* m_icon = nullptr;

@@ -49,13 +49,8 @@ GameForm::~GameForm()
     if (m_updateThread.joinable()) {
         m_updateThread.join();
     }
-    // Closed in the middle of a game that beat the record: the record is kept all the same.
-    if (m_game.map()) {
-        if (const std::optional<zelmo::cmn::Profile> profile =
-                m_record.recordUnfinished(m_game.waveNumber())) {
-            m_record.save(*profile);
-        }
-    }
+    // Closed in the middle of a game: it counts once a wave has been started.
+    m_record.recordUnfinished(m_game);
 }
 
 void GameForm::onShow()
@@ -102,6 +97,8 @@ void GameForm::onShow()
 
 void GameForm::newGame()
 {
+    // The game this one replaces counts once a wave has been started in it.
+    m_record.recordUnfinished(m_game);
     m_record.newGame();
     m_missingMap.gameStarted(m_seams.map ? m_game.newGame(m_seams.map) : m_game.newGame());
 }
@@ -228,10 +225,12 @@ void GameForm::draw(vek::gui::DrawContext& context)
     updateStatusRow();
     if (hasMap) {
         drawPlacement(context);
-        if (m_pause.isPaused()) {
+        // Game over outweighs the pause: a paused player still sees the result and the way on.
+        if (m_game.isGameOver()) {
+            m_mapView.drawVeil(context, L"Koniec gry",
+                               m_record.gameOverLines(m_game.waveNumber(), m_pause.isPaused()));
+        } else if (m_pause.isPaused()) {
             m_mapView.drawVeil(context, L"Pauza", KeyPlay::helpLines());
-        } else if (m_game.isGameOver()) {
-            m_mapView.drawVeil(context, L"Koniec gry", m_record.gameOverLines(m_game.waveNumber()));
         }
     } else {
         m_missingMap.draw(context, MapView::area());

@@ -110,6 +110,7 @@ public:
     const vek::gui::MouseState& mouse() const { return m_mouse; }
     // The additions, read-only.
     const GamePause& pause() const { return m_pause; }
+    const MapView& mapView() const { return m_mapView; }
     const ControlStrip& controlStrip() const { return m_controlStrip; }
     const GameRecord& record() const { return m_record; }
     const ScreenSounds& sounds() const { return m_sounds; }

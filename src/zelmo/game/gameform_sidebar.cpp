@@ -141,7 +141,8 @@ void GameForm::applyPauseToSidebar()
 void GameForm::refreshWaveButton()
 {
     const bool over = m_game.isGameOver();
-    m_waveButton->setEnabled(!m_pause.isPaused() && (over || m_game.canStartWave()));
+    // A new game may start from a paused game over; it ends the pause.
+    m_waveButton->setEnabled(over || (!m_pause.isPaused() && m_game.canStartWave()));
     if (over) {
         m_waveButton->setCaption(L"Rozpocznij nową grę");
     } else if (m_game.hasStarted()) {
@@ -196,12 +197,13 @@ float GameForm::statusLabelX(const vek::gui::CLabel& label, float designedX)
 bool GameForm::onWaveButton(int)
 {
     std::lock_guard<std::mutex> lock(m_gameMutex);
-    if (m_pause.isPaused()) {
-        return false;
-    }
     if (m_game.isGameOver()) {
         newGame();
         m_selectedTower.reset();
+        m_pause.set(false);
+        return false;
+    }
+    if (m_pause.isPaused()) {
         return false;
     }
     if (m_game.canStartWave()) {

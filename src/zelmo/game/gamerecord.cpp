@@ -1,6 +1,7 @@
 #include "zelmo/game/gamerecord.hpp"
 
 #include "vek/common/textutils.hpp"
+#include "zelmo/libzelmo-common/game.hpp"
 
 namespace {
 
@@ -56,12 +57,14 @@ std::optional<zelmo::cmn::Profile> GameRecord::recordGame(int wave)
     return m_profile;
 }
 
-std::optional<zelmo::cmn::Profile> GameRecord::recordUnfinished(int wave)
+void GameRecord::recordUnfinished(const zelmo::cmn::Game& game)
 {
-    if (!m_loaded || m_recorded || wave <= m_profile.bestWave()) {
-        return std::nullopt;
+    if (m_recorded || !game.map() || !game.hasStarted()) {
+        return;
     }
-    return recordGame(wave);
+    if (const std::optional<zelmo::cmn::Profile> profile = recordGame(game.waveNumber())) {
+        save(*profile);
+    }
 }
 
 std::optional<zelmo::cmn::Profile> GameRecord::setAttribute(const std::string& name, const std::string& value)
@@ -75,6 +78,11 @@ std::optional<zelmo::cmn::Profile> GameRecord::setAttribute(const std::string& n
 
 void GameRecord::save(const zelmo::cmn::Profile& profile)
 {
+    m_writer.post([this, profile] { write(profile); });
+}
+
+void GameRecord::write(const zelmo::cmn::Profile& profile)
+{
     const std::wstring path = vek::cmn::toWide(m_path);
     std::string reason;
     if (profile.save(m_path, reason)) {
@@ -85,14 +93,18 @@ void GameRecord::save(const zelmo::cmn::Profile& profile)
     }
 }
 
-const std::vector<std::wstring>& GameRecord::gameOverLines(int wave)
+const std::vector<std::wstring>& GameRecord::gameOverLines(int wave, bool paused)
 {
-    const LinesShown shown{wave, m_profile.bestWave(), m_newRecord};
+    const LinesShown shown{wave, m_profile.bestWave(), m_newRecord, paused};
     if (shown == m_linesShown && !m_gameOverLines.empty()) {
         return m_gameOverLines;
     }
     m_linesShown = shown;
     m_gameOverLines.clear();
+    if (paused) {
+        m_gameOverLines.push_back(L"Gra wstrzymana");
+        m_gameOverLines.push_back(L"");
+    }
     m_gameOverLines.push_back(L"Osiągnięta fala: " + vek::cmn::toWString(shown.wave));
     m_gameOverLines.push_back(L"Rekord: " + vek::cmn::toWString(shown.best));
     if (shown.newRecord) {

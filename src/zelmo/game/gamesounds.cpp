@@ -66,7 +66,9 @@ void GameSounds::setPaused(bool paused)
 
 void GameSounds::applySilence()
 {
-    const bool silent = m_muted || m_paused || !m_player.hasDevice();
-    m_player.setMuted(silent);
-    m_audio->setMuted(silent);
+    // Paused, the game's own sounds stop; the buttons still click, the pause button's own click
+    // included. Muted, nothing sounds, though the click of the button that muted ends by itself.
+    const bool noDevice = !m_player.hasDevice();
+    m_player.setMuted(m_muted || m_paused || noDevice);
+    m_audio->setMuted(m_muted || noDevice, true);
 }

@@ -13,8 +13,9 @@
 
 // Which of the game's events sound, and how: the sounds are decoded once at start-up and
 // played after each step from what the step noted, never under the game lock. The buttons'
-// click goes through the audio engine, which is muted with the rest. Silent while muted or
-// paused, and for good without an audio device. Main thread only.
+// click goes through the audio engine, which is muted with the rest. The game's sounds are
+// silent while muted or paused, the clicks while muted; both for good without an audio device.
+// Main thread only.
 class GameSounds : public vek::core::NonCopyable
 {
 public:

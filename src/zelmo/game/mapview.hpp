@@ -46,6 +46,8 @@ public:
     // A translucent cover over the area with a title and lines under it.
     void drawVeil(vek::gui::DrawContext& context, std::wstring_view title,
                   const std::vector<std::wstring>& lines);
+    // The veil as it was last drawn.
+    const Veil& veil() const { return m_veil; }
 
 private:
     // The map position at the area's top-left corner.

@@ -85,13 +85,19 @@ bool ScreenSounds::onButton(int)
         return false;
     }
     std::optional<zelmo::cmn::Profile> toSave;
+    bool replayClick = false;
     {
         std::lock_guard<std::mutex> lock(m_gameLock);
         const bool muted = !m_sounds->isMuted();
         m_sounds->setMuted(muted);
         applyToButton();
+        // The press clicked while the sound was still off; a key makes no click.
+        replayClick = !muted && m_button->isPressed() && !m_clickSound.empty();
         m_log.logger().log(muted ? L"Sound muted." : L"Sound on.");
         toSave = m_record.setAttribute(kMutedAttribute, muted ? "1" : "0");
+    }
+    if (replayClick) {
+        m_button->playClickSound();
     }
     if (toSave) {
         m_record.save(*toSave);

@@ -27,6 +27,9 @@ public:
     // The lines under the title, top to bottom; an empty string leaves a gap.
     void set(std::wstring_view title, const std::vector<std::wstring>& lines);
     void draw(vek::gui::DrawContext& context, const sf::FloatRect& area);
+    // What the veil shows since it was last set.
+    const std::wstring& title() const { return m_shownTitle; }
+    const std::vector<std::wstring>& lines() const { return m_shownLines; }
 
 private:
     void setText(sf::Text& text, const std::wstring& caption, unsigned size);
