@@ -2,9 +2,11 @@
 
 #include "vek/wrp/x11keymap.hpp"
 
+#include <gtest/gtest.h>
+
+// After GoogleTest's headers: X.h defines None as a macro.
 #include <X11/X.h>
 #include <X11/keysym.h>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
