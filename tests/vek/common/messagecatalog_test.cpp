@@ -146,3 +146,14 @@ TEST(MessageCatalog, AcceptsHeadersWithoutPluralFormsOrCharacterSet)
         EXPECT_EQ(catalog.size(), 1u);
     }
 }
+
+TEST(MessageCatalog, ReadsTheCatalogsTheBuildCompiled)
+{
+    // msgfmt's own output, with its hash table, for every language of the build.
+    MessageCatalog catalog;
+    ASSERT_TRUE(catalog.loadFromFile(ZELMO_BINARY_DIR "/assets/lang/en.mo"));
+    EXPECT_EQ(catalog.problem(), "");
+    ASSERT_NE(catalog.find(L"", L"Wieża wybuchowa"), nullptr);
+    EXPECT_EQ(*catalog.find(L"", L"Wieża wybuchowa"), L"Blast Tower");
+    EXPECT_FALSE(catalog.loadFromFile(ZELMO_BINARY_DIR "/assets/lang/no-such-language.mo"));
+}
