@@ -5,6 +5,7 @@
 
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -102,6 +103,7 @@ public:
         m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
         m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
         m_resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+        m_resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
         m_resources->loadPackage("zelmo.dat");
         // Sound on, as in the game.
         m_sounds.load();

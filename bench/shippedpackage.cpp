@@ -8,6 +8,7 @@
 #include "vek/common/crc32.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -96,6 +97,7 @@ void BM_PackageLoad(benchmark::State& state)
         resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
         resources->registerExtension<zelmo::cmn::Map>("XML", {});
         resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+        resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
         resources->loadPackage(path);
         cached = resources->get<sf::Font>("Font-Face-B.ttf") ? 1 : 0;
     }

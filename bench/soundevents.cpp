@@ -6,6 +6,7 @@
 #include "common/allocationcounter.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -29,6 +30,7 @@ struct Sounds
         m_settings->setFileLogging(false);
         m_settings->setConsoleEcho(false);
         m_resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+        m_resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
         m_resources->loadPackage("zelmo.dat");
         sounds.load();
     }

@@ -11,6 +11,7 @@
 #include "vek/common/crc32.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/textutils.hpp"
@@ -125,6 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
         resources->registerExtension<zelmo::cmn::Map>("XML", {});
         resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+        resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
         resources->loadPackage("input.dat");
         // The game's first request after loading its package.
         resources->get<zelmo::cmn::Map>("zelmo/zelmo_map.xml");

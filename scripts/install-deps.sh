@@ -15,7 +15,8 @@
 # Installs nothing when everything is present; as a non-root user it only prints the command.
 set -euo pipefail
 
-play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev libxcb1-dev libxrandr-dev)
+# gettext compiles the translations (po/*.po) into the data package.
+play=(cmake g++ make pkg-config libsfml-dev libtinyxml-dev libx11-dev libxcb1-dev libxrandr-dev gettext)
 test=(libgtest-dev libbenchmark-dev xvfb xauth xdotool x11-xkb-utils imagemagick python3
   python3-xlib python3-pil python3-psutil fonts-dejavu-core desktop-file-utils appstream ccache)
 # CPack finds the .deb's dependencies with dpkg-shlibdeps; lintian is Debian's package checker.

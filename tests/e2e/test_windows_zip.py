@@ -38,8 +38,8 @@ class ZipGame(z.Game):
     def start(self):
         self._windows_before = z.windows.titled_windows()
         self.process = subprocess.Popen(
-            [self.binary, "zelmo.exe"], cwd=self.appdir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-            start_new_session=True,
+            [self.binary, "zelmo.exe"], cwd=self.appdir, env=self.env, stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE, text=True, start_new_session=True,
         )
         for name in ("stdout", "stderr"):
             reader = threading.Thread(target=self._read, args=(name,), daemon=True)

@@ -3,6 +3,7 @@
 #include "support/guidefaults.hpp"
 #include "support/logcapture.hpp"
 #include "support/pixels.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/core/weaksingleton.hpp"
@@ -90,6 +91,7 @@ protected:
         m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
         m_resources->registerExtension<zelmo::cmn::Map>("XML", {});
         m_resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+        m_resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
         if (!mapXml.empty()) {
             ASSERT_TRUE(m_resources->loadFromMemory<zelmo::cmn::Map>(
                 zelmo::cmn::Game::kMapPath, std::vector<char>(mapXml.begin(), mapXml.end())));

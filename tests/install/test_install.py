@@ -37,9 +37,11 @@ def scratch():
 
 
 def player_env(home, **extra):
-    """The environment of a player with this home folder and no state home of their own."""
+    """The environment of a player with this home folder and no state home of their own, who
+    plays in the source's Polish (LC_ALL=C) whatever the caller's locale."""
     env = {k: v for k, v in os.environ.items() if k not in ("XDG_STATE_HOME", "HOME")}
     env["HOME"] = home
+    env["LC_ALL"] = "C"
     env.update(extra)
     return env
 

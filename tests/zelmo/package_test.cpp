@@ -2,6 +2,7 @@
 // resource cache under its file name, the tileset before the map that draws with it.
 
 #include "support/logcapture.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
@@ -44,6 +45,7 @@ protected:
         m_res->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
         m_res->registerExtension<zelmo::cmn::Map>("XML", {});
         m_res->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+        m_res->registerExtension<vek::cmn::MessageCatalog>("MO", {});
         m_res->loadPackage(packagePath());
     }
 

@@ -3,6 +3,7 @@
 // route. Run it where the game runs (beside zelmo.dat), under a display.
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
@@ -96,6 +97,7 @@ int main(int argc, char** argv)
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+    resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
     resources->loadPackage(kPackage);
     const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>("zelmo/Font-Face-B.ttf");
     if (font) {

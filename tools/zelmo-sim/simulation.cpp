@@ -4,6 +4,7 @@
 
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/wholefile.hpp"
@@ -256,6 +257,7 @@ int simulate(const Settings& settings, const std::vector<PlanAction>& plan)
     manager->registerExtension<sf::Texture>("PNG", {false, false, false});
     manager->registerExtension<Map>("XML", {});
     manager->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+    manager->registerExtension<vek::cmn::MessageCatalog>("MO", {});
     if (!settings.map.empty() && !preloadMap(*manager, settings.map, mapText)) {
         return kError;
     }

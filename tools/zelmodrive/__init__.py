@@ -43,4 +43,4 @@ from .sidebar import (  # noqa: F401
     looks_enabled,
     looks_sunken,
 )
-from .windows import WINDOW_TITLE, close_window, resize_window, window_geometry, window_title  # noqa: F401
+from .windows import ENGLISH_WINDOW_TITLE, WINDOW_TITLE, close_window, resize_window, window_geometry, window_title  # noqa: F401

@@ -27,12 +27,15 @@ class Game:
 
     package: the data package to put into the working directory: None for the built one
     (beside the binary or in build_dir), False for none, or a path. args: the game's command
-    line; env: variables set for the game on top of this process's."""
+    line; env: variables set for the game on top of this process's. The game speaks the source's
+    Polish (LC_ALL=C) unless env chooses a language, so that the caller's locale changes nothing."""
 
     def __init__(self, binary, build_dir=None, package=None, args=(), env=None):
         self.binary = os.path.abspath(binary)
         self.args = list(args)
-        self.env = dict(os.environ, **(env or {}))
+        self.env = dict(os.environ)
+        self.env["LC_ALL"] = "C"
+        self.env.update(env or {})
         self.build_dir = build_dir or os.path.dirname(self.binary)
         self.workdir = tempfile.mkdtemp(prefix="zelmo-e2e-")
         os.mkdir(os.path.join(self.workdir, "logs"))

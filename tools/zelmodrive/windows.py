@@ -5,6 +5,8 @@ from Xlib import X, display as xdisplay, protocol
 # Both title properties hold it, whatever the locale: window_title() reads the UTF-8 one, and
 # xdotool's search (find_window) the older WM_NAME.
 WINDOW_TITLE = "Zelmo - gra zespołu Zelmo Team"
+# The same in English (po/en.po), for the tests about the English game.
+ENGLISH_WINDOW_TITLE = "Zelmo - a game by the Zelmo Team"
 
 _connection = None
 
@@ -32,11 +34,11 @@ def window_title(window_id):
 
 
 def titled_windows():
-    """The ids of the mapped top-level windows that carry the game's title."""
+    """The ids of the mapped top-level windows that carry the game's title, in either language."""
     found = []
     for window in connection().screen().root.query_tree().children:
         try:
-            if window.get_attributes().map_state == X.IsViewable and window_title(window.id) == WINDOW_TITLE:
+            if window.get_attributes().map_state == X.IsViewable and window_title(window.id) in (WINDOW_TITLE, ENGLISH_WINDOW_TITLE):
                 found.append(window.id)
         except Exception:  # noqa: BLE001 - a window that went away meanwhile
             continue

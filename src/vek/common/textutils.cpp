@@ -243,4 +243,46 @@ std::vector<std::wstring> split(const std::wstring& text, wchar_t separator)
     return splitOf(text, separator);
 }
 
+bool isUtf8(const std::string& text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        std::size_t length = 0;
+        std::uint32_t code = 0;
+        if (lead < 0x80U) {
+            ++pos;
+            continue;
+        }
+        if (lead >= 0xC2U && lead <= 0xDFU) {
+            length = 2;
+            code = lead & 0x1FU;
+        } else if (lead >= 0xE0U && lead <= 0xEFU) {
+            length = 3;
+            code = lead & 0x0FU;
+        } else if (lead >= 0xF0U && lead <= 0xF4U) {
+            length = 4;
+            code = lead & 0x07U;
+        } else {
+            return false;
+        }
+        if (text.size() - pos < length) {
+            return false;
+        }
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto byte = static_cast<unsigned char>(text[pos + i]);
+            if (!isContinuation(byte)) {
+                return false;
+            }
+            code = (code << 6U) | (byte & 0x3FU);
+        }
+        const std::uint32_t smallest = length == 2 ? 0x80U : length == 3 ? 0x800U : 0x10000U;
+        if (code < smallest || code > 0x10FFFFU || (code >= 0xD800U && code <= 0xDFFFU)) {
+            return false;
+        }
+        pos += length;
+    }
+    return true;
+}
+
 }  // namespace vek::cmn

@@ -11,6 +11,8 @@ namespace vek::cmn {
 // Byte strings hold UTF-8; wide strings hold UTF-16 code units, one per wchar_t.
 std::wstring toWide(const std::string& utf8);
 std::string toUtf8(const std::wstring& utf16);
+// Whether the bytes are well-formed UTF-8: shortest forms, no surrogates, nothing past U+10FFFF.
+bool isUtf8(const std::string& text);
 
 std::wstring toWStringSigned(std::int64_t value);
 std::wstring toWStringUnsigned(std::uint64_t value);

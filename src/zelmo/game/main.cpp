@@ -1,18 +1,21 @@
 #include "vek/common/logchannel.hpp"
 #include "vek/common/logger.hpp"
 #include "vek/common/loggersettings.hpp"
+#include "vek/common/messagecatalog.hpp"
 #include "vek/common/optionparser.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/sferrorlog.hpp"
 #include "vek/common/sfmusicbuffer.hpp"
 #include "vek/common/sfstring.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/common/translator.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/gamesounds.hpp"
+#include "zelmo/game/languagesetup.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -42,7 +45,6 @@ ZELMO_EXPORT std::int32_t AmdPowerXpressRequestHighPerformance = 1;
 
 namespace {
 
-const wchar_t* const kWindowTitle = L"Zelmo - gra zespołu Zelmo Team";
 // The class of the window on X, as the desktop entry names it (its instance is the program's
 // file name, zelmo).
 const wchar_t* const kWindowClass = L"Zelmo";
@@ -52,7 +54,7 @@ const char* const kIconPath = "zelmo/zelmo_icon.png";
 constexpr unsigned kTextSize = 14;
 
 const char* const kHelpText =
-    "usage: zelmo [--mute] [--help] [--version]\n"
+    "usage: zelmo [--mute] [--lang CODE] [--help] [--version]\n"
     "\n"
     "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
     "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
@@ -61,9 +63,13 @@ const char* const kHelpText =
     "Sound: every button clicks, and the game sounds its shots, kills, waves, lives lost and its\n"
     "end. M or the speaker button under the info box mutes and unmutes it.\n"
     "\n"
-    "  --mute     start muted\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "Language: Polish, or one the game has a catalog for (English), chosen as GNU gettext chooses\n"
+    "from LANGUAGE and the locale (LC_ALL, LC_MESSAGES, LANG); the C locale gives Polish.\n"
+    "\n"
+    "  --mute       start muted\n"
+    "  --lang CODE  show the game in this language for this run (pl, en, en_GB alike)\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
 
 // One line on standard error and in the log. The console echo of the log is switched off for
 // it: the program ends right after, and the logger drops the echo of lines still queued then.
@@ -93,12 +99,17 @@ void runGame(sf::RenderWindow& window, GameSounds& sounds)
 int main(int argc, char** argv)
 {
     // Answered before anything starts: no window, no log file.
-    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}});
+    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}, {"lang", true}});
     if (!options.parse(argc, argv)) {
         return options.exitStatus();
     }
     if (!options.operands().empty()) {
         return options.usageError("unexpected argument '" + options.operands()[0] + "'");
+    }
+    vek::cmn::LanguageChoice language;
+    int languageStatus = 0;
+    if (!languagesetup::choose(options, language, languageStatus)) {
+        return languageStatus;
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -119,7 +130,9 @@ int main(int argc, char** argv)
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
+    resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
     resources->loadPackage(kPackage);
+    languagesetup::apply(language, *resources);
 
     // SFML names the X class after the title the window is made with, and shows the window at
     // once; the class may only be given before the window is shown. So the window is made with
@@ -127,7 +140,7 @@ int main(int argc, char** argv)
     sf::RenderWindow window(
         sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
         vek::cmn::toSfString(kWindowClass), sf::Style::Default, sf::ContextSettings());
-    vek::wrp::setWindowTitle(window, vek::cmn::toSfString(kWindowTitle));
+    vek::wrp::setWindowTitle(window, vek::cmn::toSfString(vek::cmn::tr(L"Zelmo - gra zespołu Zelmo Team")));
     // The picture of the desktop icon, from the package; a game without it still runs.
     const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);
     if (icon) {
@@ -139,8 +152,9 @@ int main(int argc, char** argv)
     // package or as a loose file, so the message names both places without guessing which.
     const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>(kFontPath);
     if (!font) {
-        reportFatal(L"Nie można wczytać czcionki „" + vek::cmn::toWide(kFontPath) + L"” ani z pakietu „" +
-                    vek::cmn::toWide(kPackage) + L"”, ani z katalogu gry.");
+        reportFatal(
+            vek::cmn::trf(L"Nie można wczytać czcionki „%1$ls” ani z pakietu „%2$ls”, ani z katalogu gry.",
+                          vek::cmn::toWide(kFontPath), vek::cmn::toWide(kPackage)));
         return 1;
     }
     vek::gui::GuiDefaults::font() = *font;
@@ -155,7 +169,7 @@ int main(int argc, char** argv)
     try {
         runGame(window, sounds);
     } catch (const std::exception& error) {
-        reportFatal(L"Nieoczekiwany błąd: " + vek::cmn::toWide(error.what()));
+        reportFatal(vek::cmn::trf(L"Nieoczekiwany błąd: %1$ls", vek::cmn::toWide(error.what())));
         status = 1;
     }
     // The default font reads the resource's bytes; let it go before the resources do.

@@ -3,6 +3,7 @@
 #include "vek/common/logchannel.hpp"
 #include "vek/common/resmanager.hpp"
 #include "vek/common/textutils.hpp"
+#include "vek/common/translator.hpp"
 #include "vek/core/weaksingleton.hpp"
 #include "vek/gui/glyphbatch.hpp"
 #include "zelmo/libzelmo-common/towerbasiclaser.hpp"
@@ -19,7 +20,8 @@ namespace zelmo::cmn {
 
 namespace {
 
-// The tower shop, one row per kind in the order the shop shows them.
+// The tower shop, one row per kind in the order the shop shows them. Names and descriptions are
+// translated here, once per game object, with the catalog of the time.
 std::vector<TowerKind> shopTable()
 {
     // clang-format off
@@ -28,22 +30,22 @@ std::vector<TowerKind> shopTable()
         //  name
         //  description (shown in the shop), icon (made at every new game)
         {TowerKind::kBasicLaser,    4,   50,  150,     100,    1,    0,
-         L"Prosta wieża laserowa",
-         L"Podstawowa wieża laserowa. Szybko strzela, ale zadaje niewielkie obrażenia.",
+         vek::cmn::tr(L"Prosta wieża laserowa"),
+         vek::cmn::tr(L"Podstawowa wieża laserowa. Szybko strzela, ale zadaje niewielkie obrażenia."),
          nullptr},
         {TowerKind::kChainLaser,   12,   90,  140,     320,    6,    0,
-         L"Łańcuchowa wieża laserowa",
-         L"Zadaje obrażenia kilku jednostkom w łańcuchu. Przeciętna szybkość strzelania i obrażeń.",
+         vek::cmn::tr(L"Łańcuchowa wieża laserowa"),
+         vek::cmn::tr(L"Zadaje obrażenia kilku jednostkom w łańcuchu. Przeciętna szybkość strzelania i obrażeń."),
          nullptr},
         {TowerKind::kSlow,         60,  125,  100,    1500,    7,    0,
-         L"Wieża spowalniająca",
-         L"Trafiony wróg zostanie spowolniony na kilka sekund. Bardzo wolno strzela, ale zadaje "
-         L"bardzo duże obrażenia.",
+         vek::cmn::tr(L"Wieża spowalniająca"),
+         vek::cmn::tr(L"Trafiony wróg zostanie spowolniony na kilka sekund. Bardzo wolno strzela, ale "
+                      "zadaje bardzo duże obrażenia."),
          nullptr},
         {TowerKind::kSplash,       40,  175,  110,     640,    8,    0,
-         L"Wieża wybuchowa",
-         L"Wybuch pocisku zadaje obrażenia wszystkim wrogom w zasięgu. Wolno strzela, ale zadaje "
-         L"duże obrażenia.",
+         vek::cmn::tr(L"Wieża wybuchowa"),
+         vek::cmn::tr(L"Wybuch pocisku zadaje obrażenia wszystkim wrogom w zasięgu. Wolno strzela, ale "
+                      "zadaje duże obrażenia."),
          nullptr},
     };
     // clang-format on

@@ -231,3 +231,26 @@ TEST(Crc32, LongRangesMatchTheBitwiseDefinition)
     EXPECT_EQ(crc32(zeros.data(), zeros.size()), bitwiseCrc32(zeros.data(), zeros.size()));
     EXPECT_EQ(crc32(ones.data(), ones.size()), bitwiseCrc32(ones.data(), ones.size()));
 }
+
+TEST(TextUtils, IsUtf8AcceptsOnlyWellFormedText)
+{
+    const struct
+    {
+        std::string bytes;
+        bool wellFormed;
+    } cases[] = {
+        {"", true},
+        {"Wieża \xF0\x9F\x98\x80 \xF4\x8F\xBF\xBF", true},
+        {"\xC5", false},              // cut short
+        {"\xC5\x82\x82", false},      // a continuation byte alone
+        {"\xC0\xBA", false},          // overlong ':'
+        {"\xE0\x80\xBA", false},      // overlong ':'
+        {"\xED\xA0\x80", false},      // a surrogate
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
+        {"\xFF", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(vek::cmn::isUtf8(c.bytes), c.wellFormed);
+    }
+}
