@@ -11,6 +11,8 @@
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
+#include "vek/wrp/parentconsole.hpp"
+#include "vek/wrp/playerfolder.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/screenlayout.hpp"
@@ -49,6 +51,10 @@ const wchar_t* const kWindowClass = L"Zelmo";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
 const char* const kIconPath = "zelmo/zelmo_icon.png";
+// Written beside zelmo.exe by the Windows setup program; such a copy keeps the player's files in
+// %LOCALAPPDATA%\Zelmo.
+const char* const kInstalledMarker = "zelmo-installed.txt";
+const wchar_t* const kPlayerFolderName = L"Zelmo";
 constexpr unsigned kTextSize = 14;
 
 const char* const kHelpText =
@@ -56,7 +62,8 @@ const char* const kHelpText =
     "\n"
     "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
     "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
-    "${XDG_STATE_HOME:-~/.local/state}/zelmo.\n"
+    "${XDG_STATE_HOME:-~/.local/state}/zelmo. On Windows, a copy installed by the setup program\n"
+    "reads zelmo.dat beside zelmo.exe and writes its logs and profile in %LOCALAPPDATA%\\Zelmo.\n"
     "\n"
     "Sound: every button clicks, and the game sounds its shots, kills, waves, lives lost and its\n"
     "end. M or the speaker button under the info box mutes and unmutes it.\n"
@@ -92,6 +99,7 @@ void runGame(sf::RenderWindow& window, GameSounds& sounds)
 
 int main(int argc, char** argv)
 {
+    vek::wrp::useParentConsole();
     // Answered before anything starts: no window, no log file.
     vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}});
     if (!options.parse(argc, argv)) {
@@ -99,6 +107,14 @@ int main(int argc, char** argv)
     }
     if (!options.operands().empty()) {
         return options.usageError("unexpected argument '" + options.operands()[0] + "'");
+    }
+
+    // Before the log opens: an installed copy writes it into the player's folder.
+    const vek::wrp::PlayerFolder folder =
+        vek::wrp::choosePlayerFolder(kInstalledMarker, kPlayerFolderName, kPackage);
+    if (!folder.error.empty()) {
+        std::cerr << ("zelmo: " + folder.error + "\n") << std::flush;
+        return 1;
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -119,7 +135,7 @@ int main(int argc, char** argv)
     resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
-    resources->loadPackage(kPackage);
+    resources->loadPackage(folder.dataPath);
 
     // SFML names the X class after the title the window is made with, and shows the window at
     // once; the class may only be given before the window is shown. So the window is made with
@@ -140,7 +156,7 @@ int main(int argc, char** argv)
     const vek::core::CheckedPtr<sf::Font> font = resources->get<sf::Font>(kFontPath);
     if (!font) {
         reportFatal(L"Nie można wczytać czcionki „" + vek::cmn::toWide(kFontPath) + L"” ani z pakietu „" +
-                    vek::cmn::toWide(kPackage) + L"”, ani z katalogu gry.");
+                    vek::cmn::toWide(folder.dataPath) + L"”, ani z katalogu gry.");
         return 1;
     }
     vek::gui::GuiDefaults::font() = *font;
