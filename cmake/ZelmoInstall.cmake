@@ -10,8 +10,37 @@
 #   share/lintian/overrides/zelmo  the lintian finding that the layout above means to have
 #   share/applications, icons/hicolor, metainfo
 # This is the layout of a Linux desktop (a launcher script, freedesktop files, a .deb); a Windows
-# build is packed another way.
+# build is packed another way (cmake/ZelmoWindows.cmake), with the same copyright file.
+set(ZELMO_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(ZELMO_STAGED_DIR ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${ZELMO_STAGED_DIR})
+
+include(cmake/ZelmoRelease.cmake)
+
+# The copyright file in Debian's machine-readable form: who holds what the package ships and
+# under which licence. The font's part is taken from the font's own licence file.
+set(ZELMO_FONT_LICENSE_FILE ${CMAKE_SOURCE_DIR}/assets/zelmo/Font-Face-B.LICENSE.txt)
+file(READ ${ZELMO_FONT_LICENSE_FILE} ZELMO_FONT_LICENSE)
+# Its header's Source field, and the Copyright and License fields of its "Files: *" paragraph
+# (the paragraph ends at the first blank line).
+string(FIND "${ZELMO_FONT_LICENSE}" "\nFiles: *\n" ZELMO_FONT_FILES)
+if(ZELMO_FONT_FILES EQUAL -1 OR NOT ZELMO_FONT_LICENSE MATCHES "\nSource: ([^\n]+)\n")
+    message(FATAL_ERROR "${ZELMO_FONT_LICENSE_FILE}: no Source field or no \"Files: *\" paragraph")
+endif()
+set(ZELMO_FONT_SOURCE "${CMAKE_MATCH_1}")
+math(EXPR ZELMO_FONT_FILES "${ZELMO_FONT_FILES} + 10")
+string(SUBSTRING "${ZELMO_FONT_LICENSE}" ${ZELMO_FONT_FILES} -1 ZELMO_FONT_COPYRIGHT)
+string(FIND "${ZELMO_FONT_COPYRIGHT}" "\n\n" ZELMO_FONT_END)
+string(SUBSTRING "${ZELMO_FONT_COPYRIGHT}" 0 ${ZELMO_FONT_END} ZELMO_FONT_COPYRIGHT)
+string(REGEX REPLACE " +\n" "\n" ZELMO_FONT_COPYRIGHT "${ZELMO_FONT_COPYRIGHT}")
+if(NOT ZELMO_FONT_COPYRIGHT MATCHES "^Copyright: .*\nLicense: ")
+    message(FATAL_ERROR "${ZELMO_FONT_LICENSE_FILE}: its \"Files: *\" paragraph has no Copyright or License")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELMO_FONT_LICENSE_FILE})
+configure_file(${ZELMO_PACKAGING_DIR}/copyright.in ${ZELMO_STAGED_DIR}/copyright @ONLY)
+
 if(WIN32)
+    include(cmake/ZelmoWindows.cmake)
     return()
 endif()
 include(GNUInstallDirs)
@@ -36,12 +65,7 @@ set(ZELMO_LAUNCHER_DIR games)
 set(ZELMO_GAME_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zelmo)
 set(ZELMO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zelmo)
 set(ZELMO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/zelmo)
-set(ZELMO_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
-set(ZELMO_STAGED_DIR ${CMAKE_BINARY_DIR}/packaging)
 set(ZELMO_TOOLS vekpack zelmo-sim zelmo-assetgen zelmo-mapshot)
-file(MAKE_DIRECTORY ${ZELMO_STAGED_DIR})
-
-include(cmake/ZelmoRelease.cmake)
 
 # Debian installs manual pages and changelogs compressed, reproducibly (no name, no time stamp).
 function(zelmo_stage_gzip source staged)
@@ -75,32 +99,10 @@ configure_file(${ZELMO_PACKAGING_DIR}/${ZELMO_APP_ID}.metainfo.xml.in
 install(FILES ${ZELMO_STAGED_DIR}/${ZELMO_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icons come out of the data build (assets/), drawn by zelmo-assetgen beside the pictures.
-foreach(size 32 48 64 128 256)
+foreach(size ${ZELMO_ICON_SIZES})
     install(FILES ${ZELMO_PICTURES_DIR}/zelmo_icon_${size}.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME ${ZELMO_APP_ID}.png)
 endforeach()
-
-# The copyright file in Debian's machine-readable form: who holds what the package ships and
-# under which licence. The font's part is taken from the font's own licence file.
-set(ZELMO_FONT_LICENSE_FILE ${CMAKE_SOURCE_DIR}/assets/zelmo/Font-Face-B.LICENSE.txt)
-file(READ ${ZELMO_FONT_LICENSE_FILE} ZELMO_FONT_LICENSE)
-# Its header's Source field, and the Copyright and License fields of its "Files: *" paragraph
-# (the paragraph ends at the first blank line).
-string(FIND "${ZELMO_FONT_LICENSE}" "\nFiles: *\n" ZELMO_FONT_FILES)
-if(ZELMO_FONT_FILES EQUAL -1 OR NOT ZELMO_FONT_LICENSE MATCHES "\nSource: ([^\n]+)\n")
-    message(FATAL_ERROR "${ZELMO_FONT_LICENSE_FILE}: no Source field or no \"Files: *\" paragraph")
-endif()
-set(ZELMO_FONT_SOURCE "${CMAKE_MATCH_1}")
-math(EXPR ZELMO_FONT_FILES "${ZELMO_FONT_FILES} + 10")
-string(SUBSTRING "${ZELMO_FONT_LICENSE}" ${ZELMO_FONT_FILES} -1 ZELMO_FONT_COPYRIGHT)
-string(FIND "${ZELMO_FONT_COPYRIGHT}" "\n\n" ZELMO_FONT_END)
-string(SUBSTRING "${ZELMO_FONT_COPYRIGHT}" 0 ${ZELMO_FONT_END} ZELMO_FONT_COPYRIGHT)
-string(REGEX REPLACE " +\n" "\n" ZELMO_FONT_COPYRIGHT "${ZELMO_FONT_COPYRIGHT}")
-if(NOT ZELMO_FONT_COPYRIGHT MATCHES "^Copyright: .*\nLicense: ")
-    message(FATAL_ERROR "${ZELMO_FONT_LICENSE_FILE}: its \"Files: *\" paragraph has no Copyright or License")
-endif()
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${ZELMO_FONT_LICENSE_FILE})
-configure_file(${ZELMO_PACKAGING_DIR}/copyright.in ${ZELMO_STAGED_DIR}/copyright @ONLY)
 
 # The one lintian finding that is meant: a game's package with tools in bin/.
 install(FILES ${ZELMO_PACKAGING_DIR}/zelmo.lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides

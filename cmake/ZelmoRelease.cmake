@@ -4,6 +4,7 @@
 #   ZELMO_STAGED_DIR/changelog   the Debian changelog of every release
 # and who maintains the package, as Debian's own tools take it:
 #   ZELMO_MAINTAINER         "Name <address>" from DEBFULLNAME and DEBEMAIL, else the default
+#   ZELMO_MAINTAINER_NAME    its name alone (the publisher and company of the Windows build)
 #
 # NEWS.md holds one section per release, "## VERSION (YYYY-MM-DD)", with one "- " bullet per
 # change, continued on lines indented by two spaces. The newest release must be this project's
@@ -38,6 +39,7 @@ if(NOT _email)
     set(_email "${ZELMO_DEFAULT_MAINTAINER_EMAIL}")
 endif()
 set(ZELMO_MAINTAINER "${_name} <${_email}>")
+set(ZELMO_MAINTAINER_NAME "${_name}")
 
 function(_zelmo_xml_escape out text)
     string(REPLACE "&" "&amp;" text "${text}")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Cross-builds the game for 64-bit Windows with Debian's MinGW-w64 and packs it as a zip.
-#   scripts/build-windows.sh           the libraries (cached), the game and
-#                                      build-windows/zelmo-<version>-windows-x86_64.zip
+# Cross-builds the game for 64-bit Windows with Debian's MinGW-w64 and packs it as a zip and as a
+# setup program (Debian's NSIS, packaging/zelmo-setup.nsi).
+#   scripts/build-windows.sh           the libraries (cached), the game,
+#                                      build-windows/zelmo-<version>-windows-x86_64.zip and
+#                                      build-windows/zelmo-<version>-windows-x86_64-setup.exe
 #   scripts/build-windows.sh --tests   the same, with the test programs in build-windows/
 #   scripts/build-windows.sh --deps    only the libraries; prints their prefix
 #
@@ -414,8 +416,9 @@ builddir=build-windows
 version=$(sed -n 's/^project(Zelmo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip_name=zelmo-$version-windows-x86_64
 zip=$builddir/$zip_name.zip
-# A zip of an earlier run would look like this run's should this one fail.
-rm -f "$zip"
+setup=$builddir/$zip_name-setup.exe
+# A zip or setup program of an earlier run would look like this run's should this one fail.
+rm -f "$zip" "$setup"
 tests=OFF
 [ "$mode" = tests ] && tests=ON
 # A build folder configured against other libraries starts afresh: its cache names their files.
@@ -433,9 +436,8 @@ cmake --build "$builddir" -j"$jobs" || fail "building the game for Windows faile
 stage=$builddir/package/$zip_name
 rm -rf "$builddir/package"
 mkdir -p "$stage/logs"
-cp "$builddir/zelmo.exe" "$builddir/zelmo.dat" "$stage/" &&
-    cp assets/zelmo/Font-Face-B.LICENSE.txt "$stage/" &&
-    sed -e "s/@ZELMO_VERSION@/$version/g" -e 's/$/\r/' cmake/windows-readme.txt >"$stage/README.txt" ||
+cp "$builddir/zelmo.exe" "$builddir/zelmo.dat" "$builddir/packaging/README.txt" \
+    "$builddir/packaging/Font-Face-B.LICENSE.txt" "$stage/" ||
     fail "cannot stage the zip's files in $stage"
 # The logger writes into logs/; an empty folder in a zip needs an entry of its own.
 (cd "$builddir/package" && zip -q -r -X "../$zip_name.zip.part" "$zip_name") || {
@@ -444,4 +446,6 @@ cp "$builddir/zelmo.exe" "$builddir/zelmo.dat" "$stage/" &&
 }
 mv "$zip.part" "$zip"
 rm -rf "$builddir/package"
+./scripts/windows-setup.sh "$builddir" "$setup"
 echo "$zip"
+echo "$setup"

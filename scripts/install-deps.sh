@@ -8,8 +8,10 @@
 #                                    findings are in docs/performance.md)
 #   scripts/install-deps.sh fuzz     the above, and clang with libFuzzer
 #   scripts/install-deps.sh windows  the test group, and the MinGW-w64 cross compilers, Wine,
-#                                    zip and what fetching and building the Windows
-#                                    dependencies from Debian's source packages needs
+#                                    zip, NSIS and icoutils (the setup program, the exe's icon),
+#                                    the locale sources (the setup program's Polish test) and
+#                                    what fetching and building the Windows dependencies from
+#                                    Debian's source packages needs
 #   scripts/install-deps.sh package  building the game, making its .deb (scripts/package.sh) and
 #                                    checking it with lintian
 # Installs nothing when everything is present; as a non-root user it only prints the command.
@@ -25,9 +27,11 @@ bench=(linux-perf)
 # libFuzzer and the sanitizer runtimes of clang are only recommended by clang itself.
 fuzz=(clang libclang-rt-14-dev)
 # The posix thread model gives std::thread; zlib comes prebuilt for MinGW; the libraries
-# built from source packages need dpkg-dev (dpkg-source) and the archive tools.
+# built from source packages need dpkg-dev (dpkg-source) and the archive tools. makensis builds
+# the setup program, icotool the icon, wrestool reads resources back; the setup program's test
+# makes a Polish locale of its own from the sources in locales.
 windows=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  libz-mingw-w64-dev wine64 zip unzip dpkg-dev xz-utils bzip2 ca-certificates)
+  libz-mingw-w64-dev wine64 zip unzip dpkg-dev xz-utils bzip2 ca-certificates nsis icoutils locales)
 
 case "${1:-}" in
   play) packages=("${play[@]}") ;;

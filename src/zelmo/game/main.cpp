@@ -13,6 +13,8 @@
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
+#include "vek/wrp/parentconsole.hpp"
+#include "vek/wrp/playerfolder.hpp"
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/languagesetup.hpp"
@@ -51,6 +53,10 @@ const wchar_t* const kWindowClass = L"Zelmo";
 const char* const kPackage = "zelmo.dat";
 const char* const kFontPath = "zelmo/Font-Face-B.ttf";
 const char* const kIconPath = "zelmo/zelmo_icon.png";
+// Written beside zelmo.exe by the Windows setup program; such a copy keeps the player's files in
+// %LOCALAPPDATA%\Zelmo.
+const char* const kInstalledMarker = "zelmo-installed.txt";
+const wchar_t* const kPlayerFolderName = L"Zelmo";
 constexpr unsigned kTextSize = 14;
 
 const char* const kHelpText =
@@ -58,7 +64,8 @@ const char* const kHelpText =
     "\n"
     "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
     "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
-    "${XDG_STATE_HOME:-~/.local/state}/zelmo.\n"
+    "${XDG_STATE_HOME:-~/.local/state}/zelmo. On Windows, a copy installed by the setup program\n"
+    "reads zelmo.dat beside zelmo.exe and writes its logs and profile in %LOCALAPPDATA%\\Zelmo.\n"
     "\n"
     "Sound: every button clicks, and the game sounds its shots, kills, waves, lives lost and its\n"
     "end. M or the speaker button under the info box mutes and unmutes it.\n"
@@ -98,6 +105,7 @@ void runGame(sf::RenderWindow& window, GameSounds& sounds)
 
 int main(int argc, char** argv)
 {
+    vek::wrp::useParentConsole();
     // Answered before anything starts: no window, no log file.
     vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}, {"lang", true}});
     if (!options.parse(argc, argv)) {
@@ -110,6 +118,14 @@ int main(int argc, char** argv)
     int languageStatus = 0;
     if (!languagesetup::choose(options, language, languageStatus)) {
         return languageStatus;
+    }
+
+    // Before the log opens: an installed copy writes it into the player's folder.
+    const vek::wrp::PlayerFolder folder =
+        vek::wrp::choosePlayerFolder(kInstalledMarker, kPlayerFolderName, kPackage);
+    if (!folder.error.empty()) {
+        std::cerr << ("zelmo: " + folder.error + "\n") << std::flush;
+        return 1;
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -131,7 +147,7 @@ int main(int argc, char** argv)
     resources->registerExtension<zelmo::cmn::Map>("XML", {});
     resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
     resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
-    resources->loadPackage(kPackage);
+    resources->loadPackage(folder.dataPath);
     languagesetup::apply(language, *resources);
 
     // SFML names the X class after the title the window is made with, and shows the window at
@@ -154,7 +170,7 @@ int main(int argc, char** argv)
     if (!font) {
         reportFatal(
             vek::cmn::trf(L"Nie można wczytać czcionki „%1$ls” ani z pakietu „%2$ls”, ani z katalogu gry.",
-                          vek::cmn::toWide(kFontPath), vek::cmn::toWide(kPackage)));
+                          vek::cmn::toWide(kFontPath), vek::cmn::toWide(folder.dataPath)));
         return 1;
     }
     vek::gui::GuiDefaults::font() = *font;
