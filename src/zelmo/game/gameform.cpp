@@ -55,6 +55,7 @@ GameForm::~GameForm()
             saveProfile(*profile);
         }
     }
+    flushProfile();
 }
 
 void GameForm::onShow()

@@ -183,8 +183,12 @@ private:
     void loadProfile();
     // Counts the game that just ended and returns the profile to write, if one is kept.
     std::optional<zelmo::cmn::Profile> recordGame();
-    // Writes outside the game lock: the disk may be slow.
+    // Writes outside the game lock (the disk may be slow) the changes of m_profile not yet
+    // written, taken when the write starts; the copy given only says that there are some.
     void saveProfile(const zelmo::cmn::Profile& profile);
+    // At the end: writes what earlier writes could not (their lock was held too long).
+    void flushProfile();
+    void writeProfile(bool closing);
 
     // Texts of the info box (game lock held).
     void showHelpText();
@@ -305,4 +309,10 @@ private:
     bool m_gameRecorded = false;
     int m_previousRecord = 0;
     bool m_newRecord = false;
+    // A new record is only one until the write that merges it with the file has seen that file's
+    // best (another run may have beaten it meanwhile): the wave, and whether that is still to see.
+    int m_recordWave = 0;
+    bool m_recordUnconfirmed = false;
+    // One profile write at a time, so that no change is written twice; taken before the game lock.
+    std::mutex m_profileWriteMutex;
 };
