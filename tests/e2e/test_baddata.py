@@ -260,8 +260,4 @@ _add_cases()
 
 if __name__ == "__main__":
     ARGS, rest = z.parse_args(sys.argv)
-    if not ARGS.build_dir:
-        ARGS.build_dir = os.path.dirname(os.path.abspath(ARGS.zelmo))
-    if not ARGS.vekpack:
-        ARGS.vekpack = os.path.join(ARGS.build_dir, "tools", "vekpack", "vekpack")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
