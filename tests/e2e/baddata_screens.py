@@ -77,6 +77,13 @@ def every_enemy_arrives_at_once(test, game, window):
     test.assertTrue(z.click_button(window, z.WAVE_BUTTON, done=lives_back), "a new game did not bring the lives back")
 
 
+def draws_map_with_its_pictures(test, game, window):
+    """The terrain shows: the map took its tileset, whatever order the package loaded them in."""
+    shot = z.Shot(window)
+    test.assertTrue(grass(shot.pixel(100, 300)), "the map is drawn with its pictures")
+    test.assertLess(shot.count(WHITE, 0, 0, 1056, 48), 1056 * 48 // 10, "the top row of tiles is not white")
+
+
 def draws_map_without_picture(test, game, window):
     shot = z.Shot(window)
     # The tiles are drawn in their vertices' plain white; nothing of the terrain shows.

@@ -42,6 +42,7 @@ from baddata_packages import (  # noqa: E402
 from baddata_screens import (  # noqa: E402
     BACKGROUND,
     NO_MAP,
+    draws_map_with_its_pictures,
     draws_map_without_picture,
     every_enemy_arrives_at_once,
     no_map_buttons_still_work,
@@ -56,11 +57,6 @@ FONT_MESSAGE = (
 NO_FONT = "[ERROR, Zelmo] " + FONT_MESSAGE
 FAILED_PACKAGE = '[ERROR, ResManager] Failed to load package "zelmo.dat".'
 INVALID_META = "[ERROR, ResManager] Invalid package meta"
-TILESET_AFTER_MAP = (
-    '[WARNING, Zelmo] The map is drawn without pictures: its tileset "zelmo/zelmo_tileset.png" was loaded '
-    "after the map. A package loads it first only when its meta.xml lists it in the deps of the map; "
-    "without a readable meta.xml the members load in the order of the package's directory."
-)
 TILESET_NOT_LOADED = (
     '[WARNING, Zelmo] The map is drawn without pictures: its tileset "zelmo/zelmo_tileset.png" cannot be '
     "loaded, neither from the package nor as a file in the game's folder."
@@ -167,8 +163,9 @@ CASES = [
     Case("font_only_as_a_loose_file", font_only_loose, 0, [], plays_a_wave),
     Case("tileset_not_png", tileset_not_png, 0, [TILESET_NOT_LOADED], draws_map_without_picture),
     # Without its metadata, or with metadata failing its check, the package loads its members in
-    # the order of its directory, where the map comes before its tileset.
-    Case("meta_removed", meta_removed, 0, [TILESET_AFTER_MAP], draws_map_without_picture),
+    # the order of its directory, where the map comes before its tileset: the map takes it when
+    # the game starts.
+    Case("meta_removed", meta_removed, 0, [], draws_map_with_its_pictures),
     Case(
         "meta_with_a_bad_crc",
         meta_bad_crc,
@@ -176,9 +173,8 @@ CASES = [
         [
             '[WARNING, ResManager] Package meta "meta.xml" of "zelmo.dat": CRC mismatch; the members load in '
             "directory order, without their descriptions.",
-            TILESET_AFTER_MAP,
         ],
-        draws_map_without_picture,
+        draws_map_with_its_pictures,
     ),
 ]
 
@@ -238,9 +234,11 @@ class BadData(unittest.TestCase):
         self.assertTrue(rest[-2].endswith(": " + DESTROYED), lines[-3:])
 
         after = snapshot(game.workdir)
-        # A game that reached a wave keeps the player's record, and nothing else.
+        # A game that reached a wave keeps the player's record, and nothing else but the empty lock
+        # file that its writes take.
         if PROFILE in after and PROFILE not in before:
             self.assertRegex(after.pop(PROFILE)[1].decode(), r'^<profile best_wave="[0-9]+" games="[0-9]+" />\n$')
+            self.assertEqual(after.pop(PROFILE + ".lock")[1], b"")
         self.assertEqual(sorted(after), sorted(before), "what the game's directory holds")
         for name, expected in before.items():
             self.assertTrue(after[name] == expected, "%s was changed" % name)
@@ -262,8 +260,4 @@ _add_cases()
 
 if __name__ == "__main__":
     ARGS, rest = z.parse_args(sys.argv)
-    if not ARGS.build_dir:
-        ARGS.build_dir = os.path.dirname(os.path.abspath(ARGS.zelmo))
-    if not ARGS.vekpack:
-        ARGS.vekpack = os.path.join(ARGS.build_dir, "tools", "vekpack", "vekpack")
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

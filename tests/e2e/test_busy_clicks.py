@@ -2,10 +2,7 @@
 touchpad's tap sends them, each taken once by the sidebar's buttons and by the map, on a machine
 where the game gets no core to itself."""
 
-import ctypes
 import os
-import signal
-import subprocess
 import sys
 import unittest
 
@@ -21,26 +18,11 @@ TOWER = (3, 1)
 # Slow frames: the game shares both cores with the busy loops.
 TIMEOUT = 20.0
 
-_PR_SET_PDEATHSIG = 1
-
-
-def _die_with_parent():
-    # Should the test itself be killed (a CTest time-out), the loop goes with it.
-    ctypes.CDLL(None).prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
 class InstantClicks(unittest.TestCase):
     def setUp(self):
         # One shell busy loop per core for the whole test, ended however the test ends.
-        self.loops = []
-        self.addCleanup(self.stop_loops)
-        for _ in range(os.cpu_count() or 2):
-            self.loops.append(subprocess.Popen(["sh", "-c", "while :; do :; done"], preexec_fn=_die_with_parent))
-
-    def stop_loops(self):
-        for loop in self.loops:
-            loop.kill()
-            loop.wait()
+        self.loops = z.busy_loops()
+        self.addCleanup(z.stop_loops, self.loops)
 
     def test_every_instant_click_is_taken_once(self):
         for loop in self.loops:

@@ -2,7 +2,8 @@
 
 A package that is missing, a symbolic link to nothing or a folder ends the tool with status 1 and
 one line naming the package and the reason; nothing is created in the folder or where the link
-points. A package without its meta.xml draws the map without its pictures, and says why.
+points. A package without its meta.xml, which loads the map before its tileset, draws the map with its
+pictures all the same.
 """
 
 import argparse
@@ -13,7 +14,11 @@ import sys
 import tempfile
 import unittest
 
+from PIL import Image
+
 PACKAGE = "zelmo.dat"
+TILE = 48
+WHITE = (255, 255, 255)
 
 
 def snapshot(folder):
@@ -68,21 +73,20 @@ class MapshotPackage(unittest.TestCase):
                 self.assertEqual(snapshot(work), before, "the folder is unchanged")
                 self.assertEqual(os.listdir(outside), [], "nothing is created where the link points")
 
-    def test_a_package_without_metadata_says_why_its_map_is_white(self):
+    def test_a_package_without_metadata_draws_its_map_with_its_pictures(self):
         work = self.folder()
         shutil.copy(os.path.join(ARGS.build_dir, PACKAGE), os.path.join(work, PACKAGE))
         subprocess.run([ARGS.vekpack, "remove", os.path.join(work, PACKAGE), "meta.xml"], check=True)
         done = self.run_mapshot(work)
         self.assertEqual(done.returncode, 0, done.stderr)
-        warnings = [line.split(": ", 1)[1] for line in done.stderr.splitlines() if "[WARNING, " in line]
-        self.assertEqual(len(warnings), 1, done.stderr)
-        self.assertTrue(
-            warnings[0].startswith(
-                '[WARNING, Zelmo] The map is drawn without pictures: its tileset "zelmo/zelmo_tileset.png" was '
-                "loaded after the map."
-            ),
-            warnings[0],
-        )
+        warnings = [line for line in done.stderr.splitlines() if "[WARNING, " in line]
+        self.assertEqual(warnings, [])
+        # The map's directory entry comes before its tileset's: read first, it takes the picture
+        # once the package has loaded. Its top row of tiles (no tower or enemy there) is not white.
+        with Image.open(os.path.join(work, "shot.png")) as shot:
+            top_row = shot.convert("RGB").crop((0, 0, shot.width, TILE))
+            white = sum(1 for pixel in top_row.getdata() if pixel == WHITE)
+            self.assertLess(white, top_row.width * top_row.height // 10)
 
 
 if __name__ == "__main__":

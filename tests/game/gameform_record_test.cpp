@@ -1,12 +1,14 @@
 #include "screenfixture.hpp"
 #include "support/tempfiles.hpp"
 
+#include "vek/common/filelock.hpp"
 #include "vek/common/wholefile.hpp"
 #include "zelmo/libzelmo-common/profile.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -193,4 +195,44 @@ TEST_F(RecordScreen, TheRecordIsWrittenOffTheThreadThatTicks)
     ASSERT_FALSE(ticking.empty());
     ASSERT_FALSE(writing.empty());
     EXPECT_NE(writing, ticking) << "a slow disk would hold the ticks back";
+}
+
+// Another run wrote a better record while this one played: the game over keeps it, counts this
+// game on top of that run's, and shows no new record.
+TEST_F(RecordScreen, AGameOverMergesWithAProfileChangedMeanwhile)
+{
+    start();
+    std::ofstream(m_profilePath)
+        << "<profile best_wave=\"7\" games=\"9\" colour=\"red\"><note>keep me</note></profile>";
+    loseAGame();
+    EXPECT_FALSE(m_form->record().isNewRecord());
+    EXPECT_EQ(m_form->record().previousRecord(), 7);
+    EXPECT_EQ(m_form->record().profile().bestWave(), 7);
+    EXPECT_EQ(m_form->record().profile().games(), 10);
+    EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"7\" games=\"10\" colour=\"red\">\n"
+                                       "    <note>keep me</note>\n"
+                                       "</profile>\n");
+}
+
+// A lock another run holds too long: the write waits for it, says so, and is made when the game
+// closes.
+TEST_F(RecordScreen, AHeldLockPutsTheWriteOffToTheEnd)
+{
+    start();
+    vek::cmn::FileLock held;
+    ASSERT_EQ(held.lock(m_profilePath + zelmo::cmn::Profile::kLockSuffix, std::chrono::milliseconds(0)),
+              vek::cmn::FileLock::Status::Locked);
+    loseAGame();
+    EXPECT_FALSE(std::filesystem::exists(m_profilePath));
+    EXPECT_FALSE(m_form->record().isNewRecord()) << "not a record before the file has been compared";
+    held.unlock();
+    m_form.reset();
+    EXPECT_EQ(readText(m_profilePath), "<profile best_wave=\"1\" games=\"1\" />\n");
+    m_resources.reset();
+    const std::vector<std::string> lines = m_log.finishTexts();
+    EXPECT_TRUE(logged(lines, "[WARNING, Zelmo] Profile " + m_profilePath + " not written now: its lock " +
+                                  m_profilePath +
+                                  ".lock is held by another program for longer than 1000 ms; it "
+                                  "is written at the next change or when the game closes."));
+    EXPECT_TRUE(logged(lines, "Profile " + m_profilePath + " written: best wave 1, 1 games."));
 }

@@ -3,6 +3,7 @@
 #include "maptext.hpp"
 #include "support/archivefiles.hpp"
 #include "support/logcapture.hpp"
+#include "support/tempfiles.hpp"
 
 #include "vek/common/resmanager.hpp"
 #include "vek/core/resexception.hpp"
@@ -10,6 +11,8 @@
 #include "zelmo/libzelmo-common/game.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/Texture.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -47,10 +50,10 @@ protected:
         std::filesystem::current_path(m_previous);
     }
 
-    // What the package loader does with a member of the map's extension.
-    bool loadMember(const std::string& name, const std::string& text)
+    // What the package loader does with a member of the map's extension (or another).
+    bool loadMember(const std::string& name, const std::string& text, const std::string& extension = "xml")
     {
-        vek::cmn::ResManager::ITagWrapper* loader = m_resources->findLoader("xml");
+        vek::cmn::ResManager::ITagWrapper* loader = m_resources->findLoader(extension);
         EXPECT_NE(loader, nullptr);
         return loader && loader->load(*m_resources, name, bytesOf(text), nullptr);
     }
@@ -128,4 +131,26 @@ TEST_F(MapResource, WithoutAMapNewGameFailsAndChangesNothingElse)
     EXPECT_EQ(game.cash(), 50u);
     EXPECT_EQ(game.lives(), 10);
     EXPECT_THROW(game.update(zelmo::cmn::Game::kStep), vek::cmn::ResException);
+}
+
+// Without a readable meta.xml a package loads its members in the order of its directory, where
+// the map comes before its tileset: the map, read without a picture, takes it when a game starts.
+TEST_F(MapResource, AMapReadBeforeItsTilesetTakesItWhenAGameStarts)
+{
+    m_resources->registerExtension<sf::Texture>("PNG", vek::cmn::TextureOptions{false, false, false});
+    ASSERT_TRUE(loadMember(Game::kMapPath, kGoodMap));
+    ASSERT_FALSE(m_resources->get<Map>(Game::kMapPath)->tileset()->texture()) << "no picture yet";
+
+    sf::Image picture;
+    picture.create(10 * zelmo::cmn::kTileSize, zelmo::cmn::kTileSize, sf::Color(20, 160, 40));
+    ASSERT_TRUE(picture.saveToFile("picture.png"));
+    ASSERT_TRUE(loadMember(zelmo::cmn::kTilesetPath, zelmo::test::readFile("picture.png"), "png"));
+
+    Game game;
+    ASSERT_TRUE(game.newGame());
+    const vek::core::CheckedPtr<sf::Texture>& texture = game.map()->tileset()->texture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getSize().x, 10u * zelmo::cmn::kTileSize);
+    // The shop's icons are cut from the same picture.
+    EXPECT_EQ(game.towerKinds()[0].icon->getPixel(0, 0), sf::Color(20, 160, 40));
 }

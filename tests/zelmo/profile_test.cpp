@@ -35,6 +35,18 @@ std::string readText(const std::string& path)
     return bytes;
 }
 
+std::string nested(int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text;
+}
+
 }  // namespace
 
 TEST(Profile, RoundTripKeepsTheRecordAndAttributesItDoesNotKnow)
@@ -65,7 +77,7 @@ TEST(Profile, RoundTripKeepsTheRecordAndAttributesItDoesNotKnow)
     EXPECT_EQ(again.games(), 4);
     ASSERT_NE(again.attribute("note"), nullptr);
     EXPECT_EQ(*again.attribute("note"), "a & <b> \"c\"");
-    EXPECT_EQ(dir.list(), std::vector<std::string>{Profile::kFileName});
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"profile.xml", "profile.xml.lock"}));
 }
 
 TEST(Profile, MissingFileIsNoRecordAndTouchesNothing)
@@ -107,19 +119,25 @@ TEST(Profile, DamagedFileIsKeptAsideAndAFreshRecordStarts)
     {
         const char* name;
         std::string text;
+        std::string reason;  // before "; kept as"
     };
     const Case cases[] = {
-        {"empty", ""},
-        {"cut off", "<profile best_wave=\"12\" ga"},
-        {"not XML", "best_wave=12"},
-        {"another element", "<settings best_wave=\"12\"/>"},
-        {"two elements", "<profile best_wave=\"12\"/><profile best_wave=\"13\"/>"},
-        {"negative wave", "<profile best_wave=\"-1\" games=\"2\"/>"},
-        {"wave with a sign", "<profile best_wave=\"+4\" games=\"2\"/>"},
-        {"word for games", "<profile best_wave=\"4\" games=\"many\"/>"},
-        {"too many digits", "<profile best_wave=\"12345678901\" games=\"2\"/>"},
-        {"deep nesting", "<profile>" + std::string(100, '<') + "</profile>"},
-        {"too large", "<profile note=\"" + std::string(Profile::kMaxFileSize, 'x') + "\"/>"},
+        {"empty", "", "empty"},
+        {"cut off", "<profile best_wave=\"12\" ga", "not XML, at line 1 column 25"},
+        {"not XML", "best_wave=12", "not XML, at line 1 column 1"},
+        {"a word", "garbage", "not XML, at line 1 column 1"},
+        {"another element", "<settings best_wave=\"12\"/>", "not one <profile> element"},
+        {"two elements", "<profile best_wave=\"12\"/><profile best_wave=\"13\"/>",
+         "not one <profile> element"},
+        {"negative wave", "<profile best_wave=\"-1\" games=\"2\"/>", "best_wave=\"-1\" is not a count"},
+        {"wave with a sign", "<profile best_wave=\"+4\" games=\"2\"/>", "best_wave=\"+4\" is not a count"},
+        {"word for games", "<profile best_wave=\"4\" games=\"many\"/>", "games=\"many\" is not a count"},
+        {"too many digits", "<profile best_wave=\"12345678901\" games=\"2\"/>",
+         "best_wave=\"12345678901\" is not a count"},
+        {"deep nesting", "<profile>" + nested(40) + "</profile>",
+         "nested deeper than 32 levels, at line 1 column 103"},
+        {"too large", "<profile note=\"" + std::string(Profile::kMaxFileSize, 'x') + "\"/>",
+         "larger than 1048576 bytes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,17 +147,18 @@ TEST(Profile, DamagedFileIsKeptAsideAndAFreshRecordStarts)
         Profile profile;
         const Profile::LoadResult loaded = profile.load(path);
         EXPECT_EQ(loaded.source, Profile::Source::Damaged);
-        EXPECT_NE(loaded.reason.find("kept as " + path + ".damaged"), std::string::npos) << loaded.reason;
+        EXPECT_EQ(loaded.reason, c.reason + "; kept as " + path + ".damaged");
         EXPECT_EQ(profile.bestWave(), 0);
         EXPECT_EQ(profile.games(), 0);
-        EXPECT_EQ(dir.list(), std::vector<std::string>{"profile.xml.damaged"});
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"profile.xml.damaged", "profile.xml.lock"}));
         EXPECT_EQ(readText(path + ".damaged"), c.text) << "the damaged file is kept as it was";
 
         // The fresh record is written beside the kept file.
         profile.recordGame(2);
         std::string reason;
         ASSERT_TRUE(profile.save(path, reason)) << reason;
-        EXPECT_EQ(dir.list(), (std::vector<std::string>{"profile.xml", "profile.xml.damaged"}));
+        EXPECT_EQ(dir.list(),
+                  (std::vector<std::string>{"profile.xml", "profile.xml.damaged", "profile.xml.lock"}));
     }
 }
 
@@ -168,7 +187,7 @@ TEST(Profile, FileWithoutReadPermissionIsUnreadable)
         Profile profile;
         return profile.load(path).source == Profile::Source::Unreadable && profile.bestWave() == 0;
     }));
-    EXPECT_EQ(dir.list(), std::vector<std::string>{"profile.xml.damaged"});
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"profile.xml.damaged", "profile.xml.lock"}));
 }
 
 TEST(Profile, ReadOnlyFolderKeepsTheGameGoingWithoutARecord)

@@ -41,7 +41,6 @@ std::string tilesetProblem(vek::cmn::Archive& package)
     if (std::ifstream(tileset, std::ios::binary).is_open()) {
         return "";
     }
-    const auto map = std::find(order.begin(), order.end(), zelmo::cmn::Game::kMapPath);
     const auto picture = std::find(order.begin(), order.end(), tileset);
     std::vector<char> bytes;
     if (picture == order.end()) {
@@ -51,21 +50,9 @@ std::string tilesetProblem(vek::cmn::Archive& package)
         return "the tileset " + tileset + " in the package is damaged (" +
                Archive::describe(package.lastError()) + "); the game draws the map without pictures";
     }
-    if (map == order.end() || map > picture) {
-        return "";
-    }
-    std::string why;
-    if (!package.get("meta.xml", bytes)) {
-        why =
-            package.lastError() == Archive::Error::NoSuchMember
-                ? "the package has no meta.xml"
-                : std::string("its meta.xml cannot be read (") + Archive::describe(package.lastError()) + ")";
-        why += ", so its members load in the order of its directory";
-    } else {
-        why = "its meta.xml does not list the tileset in the deps of the map";
-    }
-    return "the package loads its map " + std::string(zelmo::cmn::Game::kMapPath) + " before the tileset " +
-           tileset + ": " + why + "; the game draws the map without pictures";
+    // A map read before its tileset (without a readable meta.xml the members load in the order of
+    // the package's directory) takes it when a game starts: the order does not matter.
+    return "";
 }
 
 int checkMap(const std::string& path, const std::string& package)

@@ -4,7 +4,7 @@ tests, the soak run and the start-up benchmark.
     game      one run of the game in its own working directory, and the scripts' options
     windows   finding the game's window, its title and size, closing it as the title bar does
     screen    what the window shows (pixels, areas, waiting for a change)
-    process   memory and CPU time of the game's process
+    process   memory and CPU time of the game's process, busy loops on every core
     layout    where the game draws what, and the colours the helpers look for
     pointer   real input through the X server's XTest extension: pointer, buttons, keys
     sidebar   where the sidebar's buttons are, how they look, and clicking them and the map
@@ -16,7 +16,7 @@ Everything is also reachable from the package itself (`import zelmodrive as z`).
 from .case import GameCase  # noqa: F401
 from .game import Game, parse_args, wait_until  # noqa: F401
 from .pointer import key, key_down, key_up, move, press, release, tap  # noqa: F401
-from .process import cpu_seconds, memory_kib, thread_cpu  # noqa: F401
+from .process import busy_loops, cpu_seconds, memory_kib, stop_loops, thread_cpu  # noqa: F401
 from .screen import Shot, area, pixel, screenshot, wait_for_area, wait_for_pixel, wait_for_steady_area  # noqa: F401
 from .layout import (  # noqa: F401
     CAPTION,

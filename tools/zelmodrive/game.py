@@ -159,5 +159,10 @@ def parse_args(argv):
     parser = argparse.ArgumentParser()
     parser.add_argument("--zelmo", required=True, help="the game binary")
     parser.add_argument("--build-dir", help="where zelmo.dat is built (default: beside the binary)")
-    parser.add_argument("--vekpack", help="the archive tool, for making damaged packages")
-    return parser.parse_known_args(argv[1:])
+    parser.add_argument("--vekpack", help="the archive tool, for making damaged packages (default: in the build)")
+    args, rest = parser.parse_known_args(argv[1:])
+    if not args.build_dir:
+        args.build_dir = os.path.dirname(os.path.abspath(args.zelmo))
+    if not args.vekpack:
+        args.vekpack = os.path.join(args.build_dir, "tools", "vekpack", "vekpack")
+    return args, rest

@@ -1,6 +1,32 @@
-"""What the game's process uses, read through psutil."""
+"""What the game's process uses, read through psutil; and busy loops that take every core."""
+
+import ctypes
+import os
+import signal
+import subprocess
 
 import psutil
+
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    # Should the test itself be killed (a CTest time-out), the loop goes with it.
+    ctypes.CDLL(None).prctl(_PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
+def busy_loops():
+    """One shell busy loop per core, running until stop_loops() (or the end of this process)."""
+    return [
+        subprocess.Popen(["sh", "-c", "while :; do :; done"], preexec_fn=_die_with_parent)
+        for _ in range(os.cpu_count() or 2)
+    ]
+
+
+def stop_loops(loops):
+    for loop in loops:
+        loop.kill()
+        loop.wait()
 
 
 def memory_kib(pid):

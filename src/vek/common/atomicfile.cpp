@@ -23,10 +23,32 @@ namespace {
 
 // Names are tried while they are taken; a folder where this many are taken is not sane.
 const int kMaxAtomicTempAttempts = 100;
+// Links followed before a chain counts as a circle (as many as Linux follows).
+const int kMaxLinks = 40;
 
 std::string describeErrno(int error)
 {
     return std::strerror(error);
+}
+
+// Gives the new file the permissions of the one it replaces. Windows refuses to rename over a
+// read-only file, so there the old file loses its read-only attribute first.
+bool keepMode(const std::string& temporary, const fs::path& target, fs::perms mode, std::string& reason)
+{
+    std::error_code error;
+    fs::permissions(temporary, mode, error);
+    if (error) {
+        reason = "cannot give " + temporary + " the permissions of the file: " + error.message();
+        return false;
+    }
+#ifdef _WIN32
+    if ((mode & fs::perms::owner_write) == fs::perms::none) {
+        fs::permissions(target, fs::perms::owner_write, fs::perm_options::add, error);
+    }
+#else
+    (void)target;
+#endif
+    return true;
 }
 
 }  // namespace
@@ -74,10 +96,34 @@ void syncDirectory(const std::string& directory)
 #endif
 }
 
+std::string linkTarget(const std::string& path)
+{
+    fs::path current(path);
+    for (int followed = 0; followed <= kMaxLinks; ++followed) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(current, error))) {
+            return current.string();
+        }
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) {
+            return current.string();
+        }
+        current = next.is_absolute() ? next : (current.parent_path() / next).lexically_normal();
+    }
+    return std::string();
+}
+
 bool writeFileAtomically(const std::string& path, const std::string& bytes, std::string& reason)
 {
-    const fs::path target(path);
+    const std::string resolved = linkTarget(path);
+    if (resolved.empty()) {
+        reason = "its symbolic links go round in a circle";
+        return false;
+    }
+    const fs::path target(resolved);
     const std::string folder = target.parent_path().string();
+    std::error_code noMode;
+    const fs::file_status old = fs::status(target, noMode);
     // Two programs writing the same file at once each get a temporary file of their own.
     std::minstd_rand numbers(static_cast<std::minstd_rand::result_type>(
         std::random_device()() ^
@@ -109,9 +155,16 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes, std:
         fs::remove(temporary, ignored);
         return false;
     }
-    if (!replaceFile(temporary, path, reason)) {
+    if (fs::exists(old) && !keepMode(temporary, target, old.permissions(), reason)) {
+        fs::remove(temporary, ignored);
+        return false;
+    }
+    if (!replaceFile(temporary, resolved, reason)) {
         reason = "cannot rename " + temporary + " over it: " + reason;
         fs::remove(temporary, ignored);
+        if (fs::exists(old)) {
+            fs::permissions(target, old.permissions(), ignored);
+        }
         return false;
     }
     syncDirectory(folder);

@@ -1,9 +1,9 @@
 #include "vek/wrp/display.hpp"
 
+#include "vek/wrp/displayprobe.hpp"
+
 #if defined(__linux__)
 #include "vek/wrp/displayimplx11.hpp"
-
-#include <cstdlib>
 #elif defined(_WIN32)
 #include <windows.h>
 #endif
@@ -12,19 +12,7 @@ namespace vek::wrp {
 
 std::string displayProblem()
 {
-#if defined(__linux__)
-    const std::string remedy = "; run it in a desktop session, or under xvfb-run";
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') {
-        return "cannot open the X display (DISPLAY is not set)" + remedy;
-    }
-    if (_impl::canOpenX11Display(name)) {
-        return std::string();
-    }
-    return "cannot open the X display \"" + std::string(name) + "\" named by DISPLAY" + remedy;
-#else
-    return std::string();
-#endif
+    return DisplayProbe().problem();
 }
 
 void setWindowTitle(sf::Window& window, const sf::String& title)

@@ -7,10 +7,10 @@
 
 namespace vek::wrp {
 
-// Why this process cannot open a window: empty when it can (always on Windows), otherwise one
-// sentence that names the X display it tried, or says that DISPLAY is not set, and how to get a
-// display. Ask before anything opens a window or makes a texture: SFML ends the process when it
-// finds no display.
+// Why this process cannot open a window, as DisplayProbe::problem() says it, asked through a
+// connection closed again at once. Ask before anything opens a window or makes a texture: SFML
+// ends the process when it finds no display. A program that opens a window next holds a
+// DisplayProbe instead, until the window exists.
 std::string displayProblem();
 
 // Gives the window its title. On X all four title properties are written through a connection

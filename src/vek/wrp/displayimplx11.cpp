@@ -8,14 +8,14 @@
 
 namespace vek::wrp::_impl {
 
-bool canOpenX11Display(const std::string& name)
+void* openX11Display(const std::string& name)
 {
-    Display* display = XOpenDisplay(name.c_str());
-    if (display == nullptr) {
-        return false;
-    }
-    XCloseDisplay(display);
-    return true;
+    return XOpenDisplay(name.c_str());
+}
+
+void closeX11Display(void* display)
+{
+    XCloseDisplay(static_cast<Display*>(display));
 }
 
 bool setX11WindowName(unsigned long window, const std::string& utf8Title)

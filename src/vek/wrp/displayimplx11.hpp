@@ -6,8 +6,10 @@
 
 namespace vek::wrp::_impl {
 
-// Whether a connection to the named X display can be made; it is closed again at once.
-bool canOpenX11Display(const std::string& name);
+// A connection to the named X display (an Xlib Display), or null when none can be made; closed
+// with closeX11Display.
+void* openX11Display(const std::string& name);
+void closeX11Display(void* display);
 
 // Sets WM_NAME and WM_ICON_NAME of the window (as Latin-1 text where that holds the title,
 // compound text otherwise), and _NET_WM_NAME and _NET_WM_ICON_NAME as UTF-8, through a

@@ -34,7 +34,7 @@ GameForm::GameForm(vek::gui::CEngineGUI* gui, Seams seams)
                                              refreshWaveButton();
                                              refreshUpgradeButton();
                                          }),
-      m_record(m_seams.profilePath), m_sounds(m_gameMutex, m_record),
+      m_record(m_gameMutex, m_seams.profilePath), m_sounds(m_gameMutex, m_record),
       m_pacing(m_seams.paceFrames, m_seams.paceClock, m_seams.paceSleep)
 {
     m_tickTimer.setCallback(this, &GameForm::onTick);
@@ -49,7 +49,9 @@ GameForm::~GameForm()
     if (m_updateThread.joinable()) {
         m_updateThread.join();
     }
-    // Closed in the middle of a game: it counts once a wave has been started.
+    // Closed in the middle of a game: it counts once a wave has been started. The record's
+    // writing thread may be taking merged values back under the lock meanwhile.
+    const std::lock_guard<std::mutex> lock(m_gameMutex);
     m_record.recordUnfinished(m_game);
 }
 
@@ -116,7 +118,7 @@ void GameForm::updateLoop()
 
 void GameForm::onTick(std::uint64_t)
 {
-    std::optional<zelmo::cmn::Profile> toSave;
+    bool write = false;
     {
         std::lock_guard<std::mutex> lock(m_gameMutex);
         // Without a map there is no world to advance; the buttons still follow the game's state.
@@ -128,7 +130,7 @@ void GameForm::onTick(std::uint64_t)
                 m_game.update(zelmo::cmn::Game::kStep);
             }
             if (m_game.isGameOver() && !m_record.isRecorded()) {
-                toSave = m_record.recordGame(m_game.waveNumber());
+                write = m_record.recordGame(m_game.waveNumber());
             }
         }
         m_counters.countTick(steps);
@@ -136,8 +138,8 @@ void GameForm::onTick(std::uint64_t)
         refreshWaveButton();
         refreshUpgradeButton();
     }
-    if (toSave) {
-        m_record.save(*toSave);
+    if (write) {
+        m_record.write();
     }
 }
 

@@ -3,6 +3,8 @@
 #include "vek/common/textutils.hpp"
 #include "zelmo/libzelmo-common/game.hpp"
 
+#include <algorithm>
+
 namespace {
 
 std::wstring describe(const zelmo::cmn::Profile& profile)
@@ -13,7 +15,13 @@ std::wstring describe(const zelmo::cmn::Profile& profile)
 
 }  // namespace
 
-GameRecord::GameRecord(std::string path) : m_path(std::move(path)) {}
+GameRecord::GameRecord(std::mutex& gameLock, std::string path) : m_gameLock(gameLock), m_path(std::move(path))
+{}
+
+GameRecord::~GameRecord()
+{
+    m_writer.post([this] { writeNow(true); });
+}
 
 void GameRecord::load()
 {
@@ -44,17 +52,19 @@ void GameRecord::newGame()
 {
     m_recorded = false;
     m_newRecord = false;
+    m_recordUnconfirmed = false;
 }
 
-std::optional<zelmo::cmn::Profile> GameRecord::recordGame(int wave)
+bool GameRecord::recordGame(int wave)
 {
     m_recorded = true;
     m_previousRecord = m_profile.bestWave();
-    m_newRecord = m_profile.recordGame(wave);
-    if (!m_loaded) {
-        return std::nullopt;
-    }
-    return m_profile;
+    m_recordWave = wave;
+    const bool beaten = m_profile.recordGame(wave);
+    // With a file, the write that reads it again tells whether this is a record.
+    m_newRecord = beaten && !m_loaded;
+    m_recordUnconfirmed = beaten && m_loaded;
+    return m_loaded;
 }
 
 void GameRecord::recordUnfinished(const zelmo::cmn::Game& game)
@@ -62,34 +72,74 @@ void GameRecord::recordUnfinished(const zelmo::cmn::Game& game)
     if (m_recorded || !game.map() || !game.hasStarted()) {
         return;
     }
-    if (const std::optional<zelmo::cmn::Profile> profile = recordGame(game.waveNumber())) {
-        save(*profile);
+    if (recordGame(game.waveNumber())) {
+        write();
     }
 }
 
-std::optional<zelmo::cmn::Profile> GameRecord::setAttribute(const std::string& name, const std::string& value)
+bool GameRecord::setAttribute(const std::string& name, const std::string& value)
 {
     if (!m_loaded) {
-        return std::nullopt;
+        return false;
     }
     m_profile.setAttribute(name, value);
-    return m_profile;
+    return true;
 }
 
-void GameRecord::save(const zelmo::cmn::Profile& profile)
+void GameRecord::write()
 {
-    m_writer.post([this, profile] { write(profile); });
+    m_writer.post([this] { writeNow(false); });
 }
 
-void GameRecord::write(const zelmo::cmn::Profile& profile)
+void GameRecord::writeNow(bool closing)
 {
+    zelmo::cmn::Profile snapshot;
+    bool confirming = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_gameLock);
+        if (!m_loaded || !m_profile.hasUnwrittenChanges()) {
+            return;
+        }
+        snapshot = m_profile;
+        confirming = m_recordUnconfirmed;
+    }
+
     const std::wstring path = vek::cmn::toWide(m_path);
-    std::string reason;
-    if (profile.save(m_path, reason)) {
-        m_log.logger().log(L"Profile " + path + L" written: " + describe(profile) + L".");
-    } else {
-        m_log.warning(L"Profile " + path + L" cannot be written (" + vek::cmn::toWide(reason) +
-                      L"); the record is not kept.");
+    zelmo::cmn::Profile written;
+    const zelmo::cmn::Profile::WriteResult result = snapshot.write(m_path, written);
+    const std::wstring reason = vek::cmn::toWide(result.reason);
+    switch (result.status) {
+    case zelmo::cmn::Profile::WriteStatus::Written:
+        break;
+    case zelmo::cmn::Profile::WriteStatus::Busy:
+        m_log.warning(L"Profile " + path + L" not written now: " + reason +
+                      (closing ? L"; the changes of this run are not kept."
+                               : L"; it is written at the next change or when the game closes."));
+        return;
+    case zelmo::cmn::Profile::WriteStatus::Failed: {
+        m_log.warning(L"Profile " + path + L" cannot be written (" + reason + L"); the record is not kept.");
+        // No file to compare with: the record this run knows is the one it shows.
+        const std::lock_guard<std::mutex> lock(m_gameLock);
+        if (confirming && m_recordUnconfirmed && m_recorded) {
+            m_recordUnconfirmed = false;
+            m_newRecord = true;
+        }
+        return;
+    }
+    }
+    if (!result.keptAs.empty()) {
+        m_log.warning(L"Profile " + path + L" was damaged (" + reason + L"); kept as " +
+                      vek::cmn::toWide(result.keptAs) + L".");
+    }
+    m_log.logger().log(L"Profile " + path + L" written: " + describe(written) + L".");
+
+    const std::lock_guard<std::mutex> lock(m_gameLock);
+    m_profile.takeWritten(snapshot, written);
+    // Only a game that beat the file's best as well is a new record.
+    if (confirming && m_recordUnconfirmed && m_recorded) {
+        m_recordUnconfirmed = false;
+        m_previousRecord = std::max(m_previousRecord, result.fileBestWave);
+        m_newRecord = m_recordWave > m_previousRecord;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "vek/common/workerthread.hpp"
 #include "zelmo/libzelmo-common/profile.hpp"
 
-#include <optional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -15,16 +15,29 @@ class Game;
 // The player's record beside the game of the design: the best wave and the games played, kept
 // in the profile file from one run to the next, and the lines the game-over veil shows about
 // it. It reads the file once, when the screen is first shown, counts each game in which a wave
-// was started once, however it ends (game over, a new game, the window closed), and writes on a thread of its
-// own: the disk may be slow (a write is synced), and neither the ticks nor the frames wait for it.
+// was started once, however it ends (game over, a new game, the window closed), and writes on a
+// thread of its own: the disk may be slow (a write is synced, and waits up to a second for another
+// run's lock), and neither the ticks nor the frames wait for it.
 //
-// The game lock guards everything here but the writes, which get a copy of the profile and
-// reach only the file and the log.
+// Another run may share the file, so a write reads it again and merges: what this run changed
+// since its last write goes on top of what the file says then, and the run takes the result as
+// its own. Until a write has compared this game's wave with the file's best, the game over
+// shows no new record. A write that finds the lock held too long leaves its changes for the next
+// write, and the last one is made when the record goes.
+//
+// The game lock guards the profile and the game-over state. The writing thread takes it only
+// to copy the changes before a write and to take the merged values after it, never while it
+// waits for the disk or the lock.
 class GameRecord
 {
 public:
     // path: the profile file; empty keeps the record for this run only.
-    explicit GameRecord(std::string path);
+    GameRecord(std::mutex& gameLock, std::string path);
+    // Makes the last write of what earlier writes left (game lock not held).
+    ~GameRecord();
+
+    GameRecord(const GameRecord&) = delete;
+    GameRecord& operator=(const GameRecord&) = delete;
 
     // Reads the file the first time; later calls do nothing.
     void load();
@@ -34,8 +47,9 @@ public:
     // A new game begins: nothing of it is counted yet.
     void newGame();
     bool isRecorded() const { return m_recorded; }
-    // Counts the game that ended at this wave; the profile to write, if a file is kept.
-    std::optional<zelmo::cmn::Profile> recordGame(int wave);
+    // Counts the game that ended at this wave; true when a file is kept, and so a write is due
+    // once the game lock is let go (write()).
+    bool recordGame(int wave);
     // A game that ends without a game over (the window closed, a new game in its place) counts
     // once a wave has been started in it, and is written when a file is kept.
     void recordUnfinished(const zelmo::cmn::Game& game);
@@ -43,12 +57,12 @@ public:
     int previousRecord() const { return m_previousRecord; }
     bool isNewRecord() const { return m_newRecord; }
 
-    // A setting kept in the file beside the record; the profile to write, if a file is kept.
-    std::optional<zelmo::cmn::Profile> setAttribute(const std::string& name, const std::string& value);
+    // A setting kept in the file beside the record; true when a write is due (write()).
+    bool setAttribute(const std::string& name, const std::string& value);
 
-    // Writes the profile given (a copy taken under the game lock) on the writing thread, after
-    // the writes before it, and logs how it went; returns at once.
-    void save(const zelmo::cmn::Profile& profile);
+    // Writes what this run changed and has not written yet on the writing thread, after the
+    // writes before it, and logs how it went; returns at once.
+    void write();
     // Returns once every write asked for so far is done (tests, tools).
     void waitForWrites() const { m_writer.waitIdle(); }
 
@@ -57,7 +71,8 @@ public:
     const std::vector<std::wstring>& gameOverLines(int wave, bool paused);
 
 private:
-    void write(const zelmo::cmn::Profile& profile);
+    // On the writing thread; closing: the last chance, so a held lock loses the changes.
+    void writeNow(bool closing);
 
     // The figures the lines were made from.
     struct LinesShown
@@ -73,13 +88,17 @@ private:
         }
     };
 
+    std::mutex& m_gameLock;
     std::string m_path;
     zelmo::cmn::Profile m_profile;
     bool m_loaded = false;
     // Set once the game over of the current game has been counted.
     bool m_recorded = false;
+    int m_recordWave = 0;
     int m_previousRecord = 0;
     bool m_newRecord = false;
+    // The game beat the record this run knew; a write tells whether it beat the file's too.
+    bool m_recordUnconfirmed = false;
     LinesShown m_linesShown;
     std::vector<std::wstring> m_gameOverLines;
     vek::cmn::LogChannel m_log{L"Zelmo"};

@@ -13,6 +13,7 @@
 #include "vek/gui/cenginegui.hpp"
 #include "vek/gui/guidefaults.hpp"
 #include "vek/wrp/display.hpp"
+#include "vek/wrp/displayprobe.hpp"
 #include "vek/wrp/parentconsole.hpp"
 #include "vek/wrp/playerfolder.hpp"
 #include "zelmo/game/gameform.hpp"
@@ -135,10 +136,13 @@ int main(int argc, char** argv)
     vek::core::WeakSingleton<vek::cmn::Logger>::Ptr logger(vek::core::acquire);
     // SFML's complaints go to the log, beside the lines they explain.
     vek::cmn::SfErrorLog sfmlErrors;
-    // The package's pictures already need the display.
-    const std::string noDisplay = vek::wrp::displayProblem();
-    if (!noDisplay.empty()) {
-        reportFatal(vek::cmn::toWide(noDisplay));
+    // The package's pictures already need the display. The probe's connection is held until the
+    // window exists: when the package gives nothing that opens SFML's connection before the
+    // window, it is the only client, and a server that resets when its last client leaves would
+    // reset just as SFML opens the window's connection.
+    vek::wrp::DisplayProbe display;
+    if (!display.problem().empty()) {
+        reportFatal(vek::cmn::toWide(display.problem()));
         return 1;
     }
     vek::core::WeakSingleton<vek::cmn::ResManager>::Ptr resources(vek::core::acquire);
@@ -156,6 +160,7 @@ int main(int argc, char** argv)
     sf::RenderWindow window(
         sf::VideoMode(screenlayout::kWidth, screenlayout::kHeight, screenlayout::kBitsPerPixel),
         vek::cmn::toSfString(kWindowClass), sf::Style::Default, sf::ContextSettings());
+    display.release();
     vek::wrp::setWindowTitle(window, vek::cmn::toSfString(vek::cmn::tr(L"Zelmo - gra zespołu Zelmo Team")));
     // The picture of the desktop icon, from the package; a game without it still runs.
     const vek::core::CheckedPtr<sf::Texture> icon = resources->get<sf::Texture>(kIconPath);

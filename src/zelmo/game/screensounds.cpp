@@ -84,7 +84,7 @@ bool ScreenSounds::onButton(int)
     if (!m_sounds) {
         return false;
     }
-    std::optional<zelmo::cmn::Profile> toSave;
+    bool write = false;
     bool replayClick = false;
     {
         std::lock_guard<std::mutex> lock(m_gameLock);
@@ -94,13 +94,13 @@ bool ScreenSounds::onButton(int)
         // The press clicked while the sound was still off; a key makes no click.
         replayClick = !muted && m_button->isPressed() && !m_clickSound.empty();
         m_log.logger().log(muted ? L"Sound muted." : L"Sound on.");
-        toSave = m_record.setAttribute(kMutedAttribute, muted ? "1" : "0");
+        write = m_record.setAttribute(kMutedAttribute, muted ? "1" : "0");
     }
     if (replayClick) {
         m_button->playClickSound();
     }
-    if (toSave) {
-        m_record.save(*toSave);
+    if (write) {
+        m_record.write();
     }
     return true;
 }

@@ -67,6 +67,8 @@ bool Game::newGame(vek::core::CheckedPtr<Map> map)
     if (!m_map) {
         return false;
     }
+    // The package has loaded by now, whatever order it read the map and its tileset in.
+    m_map->takeMissingTileset();
     makeIcons();
     m_map->clearTowers();
     m_waveGenerator.setWaveNumber(0);
@@ -279,19 +281,12 @@ void Game::reportBareMap() const
     if (!resources) {
         return;
     }
-    // The map took its tileset when it was loaded. A picture there now came later: a package
-    // orders its members by the deps of its meta.xml, and without them by its directory.
-    const bool loadedLater = static_cast<bool>(
-        resources->instance.get<sf::Texture>(kTilesetPath, vek::cmn::TextureOptions{false, false, false}));
+    // A new game asked for the picture after the package had loaded: it is not to be had.
     const std::wstring tileset = L"\"" + vek::cmn::toWide(kTilesetPath) + L"\"";
     vek::cmn::LogChannel(L"Zelmo").warning(
-        loadedLater ? L"The map is drawn without pictures: its tileset " + tileset +
-                          L" was loaded after the map. A package loads it first only when its meta.xml "
-                          L"lists it in the deps of the map; without a readable meta.xml the members "
-                          L"load in the order of the package's directory."
-                    : L"The map is drawn without pictures: its tileset " + tileset +
-                          L" cannot be loaded, neither from the package nor as a file in the game's "
-                          L"folder.");
+        L"The map is drawn without pictures: its tileset " + tileset +
+        L" cannot be loaded, neither from the package nor as a file in the "
+        L"game's folder.");
 }
 
 void Game::drawTowers(vek::gui::DrawContext& context) const

@@ -230,6 +230,14 @@ TileExtension* Map::extension(int x, int y)
     return const_cast<TileExtension*>(static_cast<const Map&>(*this).extension(x, y));
 }
 
+bool Map::takeMissingTileset()
+{
+    if (!m_tileset) {
+        return false;
+    }
+    return m_tileset->texture() || m_tileset->load(kTilesetPath, kTileSize, kTileSize);
+}
+
 sf::Vector2i Map::pixelToTile(int px, int py) const
 {
     if (px < 0 || py < 0) {

@@ -65,6 +65,10 @@ public:
     const std::vector<sf::Vector2u>& starts() const { return m_starts; }
     const std::vector<sf::Vector2u>& ends() const { return m_ends; }
     std::shared_ptr<plov::cmn::Tileset> tileset() const { return m_tileset; }
+    // Asks the resource manager again for the tileset's picture when the map has none: a map read
+    // from a package before its tileset (members load in the order of the package's directory
+    // without a readable meta.xml) finds it once the package has loaded. True when it has one now.
+    bool takeMissingTileset();
 
     // The tile under a pixel, or (-1, -1) outside the grid.
     sf::Vector2i pixelToTile(int px, int py) const;

@@ -49,15 +49,14 @@ TEST_F(ZelmoSim, CheckPrintsTheMapFindings)
     }
 }
 
-// The game draws the package's own map white when the map is loaded before its tileset, which
-// only the package's meta.xml prevents, or when there is no tileset to load.
+// The game draws the package's own map white only when there is no tileset to load: a map the
+// package loads before its tileset (without a readable meta.xml, or one whose deps of the map
+// leave it out) takes it when a game starts.
 TEST_F(ZelmoSim, CheckSaysWhenThePackagesMapWouldLackItsTileset)
 {
     const std::string map = "zelmo/zelmo_map.xml";
     const std::string tileset = "zelmo/zelmo_tileset.png";
     const std::vector<Member> shipped = shippedMembers();
-    const std::string mapFirst =
-        "p.dat: warning: the package loads its map " + map + " before the tileset " + tileset + ": ";
     const std::string white = "; the game draws the map without pictures\n";
     const struct
     {
@@ -66,23 +65,20 @@ TEST_F(ZelmoSim, CheckSaysWhenThePackagesMapWouldLackItsTileset)
         std::string err;
     } cases[] = {
         {"as built", packageOf(shipped), ""},
-        {"without meta.xml", packageOf(without(shipped, "meta.xml")),
-         mapFirst + "the package has no meta.xml, so its members load in the order of its directory" + white},
-        {"meta.xml failing its check", packageOf(shipped, "meta.xml"),
-         mapFirst +
-             "its meta.xml cannot be read (CRC mismatch), so its members load in the order of its directory" +
-             white},
+        {"without meta.xml", packageOf(without(shipped, "meta.xml")), ""},
+        {"meta.xml failing its check", packageOf(shipped, "meta.xml"), ""},
         {"meta.xml without the map's deps",
          packageOf(replacing(shipped, "meta.xml",
                              "<VEK><PackageMeta><res file=\"" + map + "\"/></PackageMeta></VEK>")),
-         mapFirst + "its meta.xml does not list the tileset in the deps of the map" + white},
+         ""},
         {"no tileset", packageOf(without(shipped, tileset)),
+         "p.dat: warning: no tileset " + tileset + " in the package" + white},
+        {"no tileset and no meta.xml", packageOf(without(without(shipped, "meta.xml"), tileset)),
          "p.dat: warning: no tileset " + tileset + " in the package" + white},
         {"a tileset failing its check", packageOf(shipped, tileset),
          "p.dat: warning: the tileset " + tileset + " in the package is damaged (CRC mismatch)" + white},
         {"meta.xml that is not XML", packageOf(replacing(shipped, "meta.xml", "<VEK><PackageMeta>")),
          "p.dat: warning: meta.xml is not well-formed XML; the game loads nothing of this package\n"},
-        // Without a map of its own the package's order does not matter: the map comes from a file.
         {"no map of its own", packageOf(without(without(shipped, "meta.xml"), map)), ""},
     };
     for (const auto& c : cases) {
@@ -94,7 +90,7 @@ TEST_F(ZelmoSim, CheckSaysWhenThePackagesMapWouldLackItsTileset)
         EXPECT_EQ(readFile(dir / "p.dat"), c.package);
     }
     // A picture file of that name in the folder serves where the package's does not.
-    writeFile(dir / "p.dat", packageOf(without(shipped, "meta.xml")));
+    writeFile(dir / "p.dat", packageOf(without(shipped, tileset)));
     fs::create_directories(dir / "zelmo");
     writeFile(dir / tileset, "any bytes: the file is there to be read");
     EXPECT_EQ(run({"--package", "p.dat", "--check", "corridor.xml"}).err, "");

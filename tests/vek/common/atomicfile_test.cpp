@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -76,6 +77,59 @@ TEST(AtomicFile, FolderThatCannotBeWrittenKeepsTheOldFileAndSaysWhy)
     }));
     EXPECT_EQ(read(path), "old");
     EXPECT_EQ(dir.list(), std::vector<std::string>{"settings.xml"});
+}
+
+// The file a link leads to is replaced beside itself, keeping its permissions; the link stays.
+TEST(AtomicFile, WritesThroughLinksAndKeepsTheMode)
+{
+    struct Case
+    {
+        const char* name;
+        const char* link;  // to real/data.xml from the link's folder; null for no link
+        std::filesystem::perms mode;
+    };
+    using P = std::filesystem::perms;
+    const Case cases[] = {
+        {"plain, read-only", nullptr, P::owner_read | P::group_read | P::others_read},
+        {"plain, private", nullptr, P::owner_read | P::owner_write},
+        {"relative link, read-only", "../real/data.xml", P::owner_read | P::group_read | P::others_read},
+        {"link to a link", "second", P::owner_read | P::owner_write | P::group_read},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::filesystem::create_directory(dir.path() / "real");
+        std::filesystem::create_directory(dir.path() / "game");
+        const std::string target = c.link ? dir / "real/data.xml" : dir / "game/settings.xml";
+        const std::string path = dir / "game/settings.xml";
+        if (c.link) {
+            std::filesystem::create_symlink(c.link, path);
+            std::filesystem::create_symlink("../real/data.xml", dir / "game/second");
+        }
+        std::string reason;
+        ASSERT_TRUE(vek::cmn::writeFileAtomically(target, "old", reason)) << reason;
+        std::filesystem::permissions(target, c.mode);
+        ASSERT_TRUE(vek::cmn::writeFileAtomically(path, "new", reason)) << reason;
+        EXPECT_EQ(read(target), "new");
+        EXPECT_EQ(std::filesystem::status(target).permissions(), c.mode);
+        EXPECT_EQ(std::filesystem::is_symlink(path), c.link != nullptr);
+        EXPECT_EQ(vek::cmn::linkTarget(path), target);
+        const auto inReal = std::distance(std::filesystem::directory_iterator(dir.path() / "real"),
+                                          std::filesystem::directory_iterator());
+        EXPECT_EQ(inReal, c.link ? 1 : 0) << "no temporary file left";
+    }
+}
+
+TEST(AtomicFile, LinksInACircleAreRefused)
+{
+    TempDir dir;
+    std::filesystem::create_symlink("b", dir / "a");
+    std::filesystem::create_symlink("a", dir / "b");
+    EXPECT_EQ(vek::cmn::linkTarget(dir / "a"), "");
+    std::string reason;
+    EXPECT_FALSE(vek::cmn::writeFileAtomically(dir / "a", "new", reason));
+    EXPECT_NE(reason.find("circle"), std::string::npos) << reason;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "a"));
 }
 
 // A writer killed at any moment leaves the old file or the new one, each whole.

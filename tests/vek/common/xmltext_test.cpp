@@ -61,3 +61,47 @@ TEST(XmlText, DeepNestingIsRefusedUnparsed)
     TiXmlDocument within;
     EXPECT_TRUE(parseXmlText(within, closed, 100));
 }
+
+// Depth, not the number of elements, is what the parser's stack pays for; counted the way the
+// parser reads, so that nothing hides an opening from the count or fakes a closing.
+TEST(XmlText, NestingIsBoundedByDepthWithTheReasonNamed)
+{
+    const vek::cmn::XmlLimits limits{4, 1000};
+    std::string siblings;
+    for (int i = 0; i < 900; ++i) {
+        siblings += "<m id='" + std::to_string(i) + "'/>";
+    }
+    std::string fakeClosings;
+    for (int i = 0; i < 8; ++i) {
+        fakeClosings += "<a x=\"/>\" y='</a>'>";
+    }
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::string reason;  // empty: parsed
+    };
+    const Case cases[] = {
+        {"many side by side", "<p>" + siblings + "</p>", ""},
+        {"four levels", "<a><b><c><d/></c></b></a>", ""},
+        {"five levels", "<a><b><c><d><e/></d></c></b></a>",
+         "nested deeper than 4 levels, at line 1 column 13"},
+        {"too many", "<p>" + siblings + siblings + "</p>", "more than 1000 elements, at line 1 column 12772"},
+        {"closings in quoted values", fakeClosings, "nested deeper than 4 levels, at line 1 column 77"},
+        {"tags in comments and CDATA", "<a><!-- <b><c><d><e> --><![CDATA[<b><c><d><e>]]></a>", ""},
+        {"declaration with '>' in its value", "<?xml version='>'?><a><b/></a>", ""},
+        {"declaration without its closing quote", "<a><?xml version='1?></a>", "not XML, at line 1 column 4"},
+        {"declaration beyond ASCII", "<a><?xml version='1' \xC3\xA9?></a>", "not XML, at line 1 column 4"},
+        {"garbage", "garbage", "not XML, at line 1 column 1"},
+        {"garbage on the second line", "\n  garbage", "not XML, at line 2 column 3"},
+        {"broken attribute", "<a x=1\"/>", "not XML, at line 1 column 7"},
+        {"only spaces", " \n ", "empty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TiXmlDocument document;
+        std::string reason;
+        EXPECT_EQ(vek::cmn::parseXmlText(document, c.text, limits, reason), c.reason.empty());
+        EXPECT_EQ(reason, c.reason);
+    }
+}

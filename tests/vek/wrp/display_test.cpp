@@ -1,4 +1,5 @@
 #include "vek/wrp/display.hpp"
+#include "vek/wrp/displayprobe.hpp"
 
 #ifdef __linux__
 
@@ -61,6 +62,9 @@ TEST(Display, NamesTheDisplayThatCannotBeOpenedAndHowToGetOne)
         SCOPED_TRACE(c.display ? c.display : "(unset)");
         DisplayVariable display(c.display);
         EXPECT_EQ(vek::wrp::displayProblem(), c.problem);
+        const vek::wrp::DisplayProbe probe;
+        EXPECT_EQ(probe.problem(), c.problem);
+        EXPECT_FALSE(probe.isHeld());
     }
 }
 
@@ -69,6 +73,13 @@ TEST(Display, TheTestDisplayCanBeOpened)
     const char* display = std::getenv("DISPLAY");
     ASSERT_NE(display, nullptr) << "the suite runs under a display";
     EXPECT_EQ(vek::wrp::displayProblem(), "");
+    // The probe's connection stays until let go (the end-to-end test on a resetting server shows
+    // what that is for).
+    vek::wrp::DisplayProbe probe;
+    EXPECT_EQ(probe.problem(), "");
+    EXPECT_TRUE(probe.isHeld());
+    probe.release();
+    EXPECT_FALSE(probe.isHeld());
 }
 
 #endif
