@@ -1,6 +1,7 @@
 #include "vek/common/textutils.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 #include <iomanip>
 #include <limits>
@@ -241,6 +242,22 @@ std::vector<std::string> split(const std::string& text, char separator)
 std::vector<std::wstring> split(const std::wstring& text, wchar_t separator)
 {
     return splitOf(text, separator);
+}
+
+std::string showControls(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned>(byte));
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace vek::cmn
