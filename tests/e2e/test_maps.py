@@ -10,6 +10,7 @@ import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
 import zelmodrive as z  # noqa: E402
+from test_mapshot_package import snapshot  # noqa: E402
 
 SHIPPED = [
     "zelmo/zelmo_map.xml\tDolina Zelmo\t22x15\troute 92\tbest 7",
@@ -34,19 +35,6 @@ def map_xml(rows, name=None):
 
 GOOD = map_xml(["#####", "S---E", "#####"], name="Moja&#9;mapa")
 NO_ROUTE = map_xml(["#####", "S-#-E", "#####"])
-
-
-def snapshot(folder):
-    files = {}
-    for root, dirs, names in os.walk(folder):
-        for name in names + dirs:
-            path = os.path.join(root, name)
-            if os.path.isdir(path):
-                files[os.path.relpath(path, folder)] = None
-            else:
-                with open(path, "rb") as f:
-                    files[os.path.relpath(path, folder)] = f.read()
-    return files
 
 
 class MapsFolder(unittest.TestCase):
