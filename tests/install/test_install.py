@@ -374,7 +374,7 @@ class Launcher(unittest.TestCase):
         with open(decoy, "rb") as f:
             self.assertEqual(f.read(), b"not the package")
         self.assertEqual(os.listdir(folder), [])
-        self.assertEqual(sorted(os.listdir(self.state)), ["logs"])
+        self.assertEqual(sorted(os.listdir(self.state)), ["logs", "maps"])
 
     def test_a_moved_tree_is_found_from_the_launcher_and_the_link_follows_it(self):
         self.assertEqual(self.launch().returncode, 0)
@@ -482,8 +482,8 @@ class Launcher(unittest.TestCase):
         cases = [
             # A file there is made absolute; anything else is passed on as it is, as a map id.
             (["--map", "szkic.xml"], 1,
-             "zelmo: map %s/szkic.xml cannot be played: line 1: XML error" % start),
-            (["--map=szkic.xml"], 1, "zelmo: map %s/szkic.xml cannot be played: line 1: XML error" % start),
+             "zelmo: map %s/szkic.xml cannot be played: XML error" % start),
+            (["--map=szkic.xml"], 1, "zelmo: map %s/szkic.xml cannot be played: XML error" % start),
             (["--map", "zelmo/maps/brak.xml"], 2,
              "zelmo: no map zelmo/maps/brak.xml: neither a map id of --list-maps nor a file"),
         ]
