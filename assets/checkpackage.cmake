@@ -17,7 +17,8 @@ endforeach()
 foreach(member zelmo/Font-Face-B.ttf zelmo/zelmo_map.xml zelmo/zelmo_tileset.png zelmo/zelmo_enemyset.png zelmo/zelmo_icon.png meta.xml
         zelmo/sounds/click.ogg zelmo/sounds/laser.ogg zelmo/sounds/chain.ogg zelmo/sounds/slow.ogg
         zelmo/sounds/splash.ogg zelmo/sounds/kill.ogg zelmo/sounds/wave.ogg zelmo/sounds/life.ogg
-        zelmo/sounds/gameover.ogg ${catalogs})
+        zelmo/sounds/gameover.ogg zelmo/maps/serpentyna.xml zelmo/maps/prosta.xml zelmo/maps/slimak.xml
+        zelmo/maps/dwa_przejscia.xml zelmo/maps/zygzak.xml zelmo/maps/rownina.xml ${catalogs})
     string(FIND "${listing}" "\n${member}\t" at)
     if(at EQUAL -1)
         message(FATAL_ERROR "${PACKAGE} has no member ${member}:${listing}")

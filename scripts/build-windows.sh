@@ -435,11 +435,12 @@ cmake --build "$builddir" -j"$jobs" || fail "building the game for Windows faile
 
 stage=$builddir/package/$zip_name
 rm -rf "$builddir/package"
-mkdir -p "$stage/logs"
+mkdir -p "$stage/logs" "$stage/maps"
 cp "$builddir/zelmo.exe" "$builddir/zelmo.dat" "$builddir/packaging/README.txt" \
     "$builddir/packaging/Font-Face-B.LICENSE.txt" "$stage/" ||
     fail "cannot stage the zip's files in $stage"
-# The logger writes into logs/; an empty folder in a zip needs an entry of its own.
+# The logger writes into logs/ and the game reads the player's maps from maps/; an empty folder
+# in a zip needs an entry of its own.
 (cd "$builddir/package" && zip -q -r -X "../$zip_name.zip.part" "$zip_name") || {
     rm -f "$zip.part"
     fail "cannot write $zip"

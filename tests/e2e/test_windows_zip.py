@@ -63,7 +63,7 @@ class WindowsZip(unittest.TestCase):
     def test_contents(self):
         with zipfile.ZipFile(ARGS.zip) as archive:
             names = {n.split("/", 1)[1] for n in archive.namelist() if "/" in n}
-        for wanted in ("zelmo.exe", "zelmo.dat", "README.txt", "Font-Face-B.LICENSE.txt", "logs/"):
+        for wanted in ("zelmo.exe", "zelmo.dat", "README.txt", "Font-Face-B.LICENSE.txt", "logs/", "maps/"):
             self.assertIn(wanted, names)
         self.assertEqual([n for n in names if n.lower().endswith(".dll")], [], "linked statically")
 

@@ -376,7 +376,7 @@ class Launcher(unittest.TestCase):
         with open(decoy, "rb") as f:
             self.assertEqual(f.read(), b"not the package")
         self.assertEqual(os.listdir(folder), [])
-        self.assertEqual(sorted(os.listdir(self.state)), ["logs"])
+        self.assertEqual(sorted(os.listdir(self.state)), ["logs", "maps"])
 
     def test_a_moved_tree_is_found_from_the_launcher_and_the_link_follows_it(self):
         self.assertEqual(self.launch().returncode, 0)
@@ -434,6 +434,67 @@ class Launcher(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertEqual(result.stderr, "zelmo: cannot write in the folder %s\n" % readonly)
                 self.assertFalse(os.path.lexists(os.path.join(self.state, "zelmo.dat")))
+
+    def test_maps_folder_linked_from_the_data_home(self):
+        default = os.path.join(self.home, ".local/share/zelmo/maps")
+        own = os.path.join(self.home, "own-maps")
+        blocker = os.path.join(self.home, "blocker")
+        with open(blocker, "w") as f:
+            f.write("a file where a folder would go")
+        cases = [
+            # (XDG_DATA_HOME, what stands at state/maps before, where it should lead, warning)
+            (None, None, default, ""),
+            (os.path.join(self.home, "xdg"), None, os.path.join(self.home, "xdg/zelmo/maps"), ""),
+            ("relative/data", None, default, ""),  # not an absolute path: ignored
+            (None, "folder", None, ""),
+            (None, "link", own, ""),
+            (blocker, None, None,
+             "zelmo: warning: cannot create the maps folder %s/zelmo/maps: Not a directory\n" % blocker),
+        ]
+        for data_home, before, target, warning in cases:
+            with self.subTest(XDG_DATA_HOME=data_home, before=before):
+                shutil.rmtree(os.path.join(self.home, ".local"), ignore_errors=True)
+                link = os.path.join(self.state, "maps")
+                if before:
+                    os.makedirs(self.state)
+                    if before == "folder":
+                        os.mkdir(link)
+                    else:
+                        os.symlink(own, link)
+                env = player_env(self.home) if data_home is None else player_env(self.home, XDG_DATA_HOME=data_home)
+                result = self.launch(env=env)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(result.stderr, warning)
+                if before == "folder":
+                    self.assertFalse(os.path.islink(link))
+                    self.assertTrue(os.path.isdir(link))
+                elif target is None:
+                    self.assertFalse(os.path.lexists(link))
+                else:
+                    self.assertEqual(os.readlink(link), target)
+                    if before != "link":
+                        self.assertTrue(os.path.isdir(target))
+        self.assertFalse(os.path.exists(os.path.join(self.home, "relative")))
+
+    def test_a_relative_map_path_is_named_from_where_the_game_started(self):
+        start = scratch()
+        self.addCleanup(shutil.rmtree, start, True)
+        with open(os.path.join(start, "szkic.xml"), "w") as f:
+            f.write("not a map")
+        cases = [
+            # A file there is made absolute; anything else is passed on as it is, as a map id.
+            (["--map", "szkic.xml"], 1,
+             "zelmo: map %s/szkic.xml cannot be played: XML error" % start),
+            (["--map=szkic.xml"], 1, "zelmo: map %s/szkic.xml cannot be played: XML error" % start),
+            (["--map", "zelmo/maps/brak.xml"], 2,
+             "zelmo: no map zelmo/maps/brak.xml: neither a map id of --list-maps nor a file"),
+        ]
+        for args, status, err in cases:
+            with self.subTest(args=args):
+                result = run([self.launcher] + args, cwd=start, env=player_env(self.home))
+                self.assertEqual(result.returncode, status, result.stderr)
+                self.assertTrue(result.stderr.startswith(err), result.stderr)
+        self.assertEqual(os.listdir(start), ["szkic.xml"])
 
 
 def window_class(window_id):

@@ -1,6 +1,7 @@
 #include "commands.hpp"
 
 #include "vek/common/archive.hpp"
+#include "vek/common/textutils.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -57,23 +58,6 @@ long firstEntry(const Archive& archive, const std::string& name)
         std::find_if(entries.begin(), entries.end(),
                      [&name](const vek::cmn::ArchiveEntry& entry) { return entry.name == name; });
     return found == entries.end() ? -1 : static_cast<long>(found - entries.begin());
-}
-
-// A name as one line of output: control characters (a line break, a tab) are written as \xHH.
-std::string shown(const std::string& name)
-{
-    std::string text;
-    for (const char c : name) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[5];
-            std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned>(byte));
-            text += escaped;
-        } else {
-            text += c;
-        }
-    }
-    return text;
 }
 
 // Why a name is refused by extract and therefore by add.
@@ -148,7 +132,8 @@ int add(const std::string& path, const std::vector<Addition>& additions)
     // staged for a command that cannot succeed. A name that extract would refuse is refused here.
     for (const Addition& addition : additions) {
         if (!isSafeMemberName(addition.name)) {
-            return fail(path, "refusing to add member '" + shown(addition.name) + "': " + kUnsafeName);
+            return fail(path, "refusing to add member '" + vek::cmn::showControls(addition.name) +
+                                  "': " + kUnsafeName);
         }
     }
     for (const Addition& addition : additions) {
@@ -177,7 +162,7 @@ int remove(const std::string& path, const std::vector<std::string>& names)
     }
     for (const std::string& name : names) {
         if (firstEntry(archive, name) < 0) {
-            return fail(path, "no member named '" + shown(name) + "'");
+            return fail(path, "no member named '" + vek::cmn::showControls(name) + "'");
         }
     }
     for (const std::string& name : names) {
@@ -197,7 +182,7 @@ int list(const std::string& path)
     for (const auto& entry : archive.entries()) {
         char crc[9];
         std::snprintf(crc, sizeof(crc), "%08x", static_cast<unsigned>(entry.crc));
-        std::cout << shown(entry.name) << '\t' << entry.size << '\t' << crc << '\n';
+        std::cout << vek::cmn::showControls(entry.name) << '\t' << entry.size << '\t' << crc << '\n';
     }
     return kOk;
 }
@@ -223,7 +208,7 @@ int extract(const std::string& path, const std::string& directory, const std::ve
         for (const std::string& name : names) {
             const long index = firstEntry(archive, name);
             if (index < 0) {
-                return fail(path, "no member named '" + shown(name) + "'");
+                return fail(path, "no member named '" + vek::cmn::showControls(name) + "'");
             }
             select(index);
         }
@@ -232,14 +217,16 @@ int extract(const std::string& path, const std::string& directory, const std::ve
     for (std::size_t index : selected) {
         const std::string& name = archive.entries()[index].name;
         if (!isSafeMemberName(name)) {
-            return fail(path, "refusing to extract member '" + shown(name) + "': " + kUnsafeName);
+            return fail(path,
+                        "refusing to extract member '" + vek::cmn::showControls(name) + "': " + kUnsafeName);
         }
     }
     std::vector<char> bytes;
     for (std::size_t index : selected) {
         const std::string& name = archive.entries()[index].name;
         if (!archive.getAt(index, bytes)) {
-            return fail(path, "member '" + shown(name) + "': " + Archive::describe(archive.lastError()));
+            return fail(path, "member '" + vek::cmn::showControls(name) +
+                                  "': " + Archive::describe(archive.lastError()));
         }
         const fs::path target = fs::path(directory) / name;
         if (!writeMember(target, bytes)) {
@@ -259,8 +246,8 @@ int verify(const std::string& path)
     int bad = 0;
     for (std::size_t i = 0; i < archive.entries().size(); ++i) {
         if (!archive.getAt(i, bytes)) {
-            std::cout << shown(archive.entries()[i].name) << ": " << Archive::describe(archive.lastError())
-                      << '\n';
+            std::cout << vek::cmn::showControls(archive.entries()[i].name) << ": "
+                      << Archive::describe(archive.lastError()) << '\n';
             ++bad;
         }
     }

@@ -66,7 +66,7 @@ bool parseAction(const std::vector<std::string>& fields, PlanAction& action, std
     if (verb == "build") {
         action.verb = PlanAction::Verb::Build;
         if (fields.size() != 5) {
-            reason = "build takes KIND X Y";
+            reason = "build takes KIND X Y or KIND best N";
             return false;
         }
         if (!parseWhole(fields[2], action.kind) || action.kind >= kShopRows) {
@@ -77,12 +77,22 @@ bool parseAction(const std::vector<std::string>& fields, PlanAction& action, std
     } else if (verb == "upgrade" || verb == "sell") {
         action.verb = verb == "upgrade" ? PlanAction::Verb::Upgrade : PlanAction::Verb::Sell;
         if (fields.size() != 4) {
-            reason = verb + " takes X Y";
+            reason = verb + " takes X Y or built N";
             return false;
         }
     } else {
         reason = "unknown action '" + verb + "' (build, upgrade or sell)";
         return false;
+    }
+    // "best N" and "built N" name a tile without naming the map's coordinates.
+    const char* const byRank = action.verb == PlanAction::Verb::Build ? "best" : "built";
+    if (fields[first] == byRank) {
+        int& rank = action.verb == PlanAction::Verb::Build ? action.best : action.built;
+        if (!parseWhole(fields[first + 1], rank) || rank < 1) {
+            reason = std::string(byRank) + " '" + fields[first + 1] + "' is not a whole number of at least 1";
+            return false;
+        }
+        return true;
     }
     if (!parseWhole(fields[first], action.x)) {
         reason = "x '" + fields[first] + "' is not a tile coordinate (a whole number from 0)";
@@ -131,6 +141,8 @@ const char* verbName(PlanAction::Verb verb)
         return "upgrade";
     case PlanAction::Verb::Sell:
         return "sell";
+    case PlanAction::Verb::Unresolved:
+        break;
     }
     return "";
 }

@@ -1,6 +1,7 @@
 #include "simulation.hpp"
 
 #include "mapcheck.hpp"
+#include "placement.hpp"
 
 #include "vek/common/archive.hpp"
 #include "vek/common/loggersettings.hpp"
@@ -103,14 +104,48 @@ const char* buildRefusal(const Game& game, const zelmo::cmn::TowerKind& kind, in
     return tile->isPassable() ? "road" : "occupied";
 }
 
+// Puts the tile a "best N" build or a "built N" action means into x and y; false, with the
+// tile (-1, -1), when there is none.
+bool resolveTile(const Game& game, PlanAction& action, const std::vector<sf::Vector2u>& built)
+{
+    sf::Vector2u tile;
+    if (action.best > 0) {
+        const auto kind = static_cast<std::size_t>(action.kind);
+        if (kind >= game.towerKinds().size()) {
+            return true;
+        }
+        const std::vector<sf::Vector2u> tiles = bestTiles(*game.map(), game.towerKinds()[kind].range);
+        if (static_cast<std::size_t>(action.best) > tiles.size()) {
+            action.x = action.y = -1;
+            return false;
+        }
+        tile = tiles[static_cast<std::size_t>(action.best) - 1];
+    } else if (action.built > 0) {
+        if (static_cast<std::size_t>(action.built) > built.size()) {
+            action.x = action.y = -1;
+            return false;
+        }
+        tile = built[static_cast<std::size_t>(action.built) - 1];
+    } else {
+        return true;
+    }
+    action.x = static_cast<int>(tile.x);
+    action.y = static_cast<int>(tile.y);
+    return true;
+}
+
 // Runs one action as the game screen does and returns its JSON line; a refused action names
-// its reason last.
-std::string perform(Game& game, const PlanAction& action)
+// its reason last. Successful builds are added to built.
+std::string perform(Game& game, PlanAction action, std::vector<sf::Vector2u>& built)
 {
     bool ok = false;
     const char* reason = "";
+    const bool resolved = resolveTile(game, action, built);
     const bool onMap = game.map()->extension(action.x, action.y) != nullptr;
-    switch (action.verb) {
+    switch (resolved ? action.verb : PlanAction::Verb::Unresolved) {
+    case PlanAction::Verb::Unresolved:
+        reason = action.best > 0 ? "no_tile" : "no_tower";
+        break;
     case PlanAction::Verb::Build: {
         const auto& kinds = game.towerKinds();
         if (static_cast<std::size_t>(action.kind) >= kinds.size()) {
@@ -120,6 +155,9 @@ std::string perform(Game& game, const PlanAction& action)
         const zelmo::cmn::TowerKind& kind = kinds[static_cast<std::size_t>(action.kind)];
         reason = buildRefusal(game, kind, action.x, action.y);
         ok = game.buildTower(kind, action.x, action.y);
+        if (ok) {
+            built.emplace_back(static_cast<unsigned>(action.x), static_cast<unsigned>(action.y));
+        }
         break;
     }
     case PlanAction::Verb::Upgrade:
@@ -175,11 +213,12 @@ bool play(Game& game, const std::vector<PlanAction>& plan, int waves)
     const std::uint64_t stepLimit = kBaseSteps + kStepsPerTile * static_cast<std::uint64_t>(map.width()) *
                                                      static_cast<std::uint64_t>(map.height());
     int played = 0;
+    std::vector<sf::Vector2u> built;
     for (int wave = 1; wave <= waves; ++wave) {
         std::string actions;
         for (const PlanAction& action : plan) {
             if (action.wave == wave) {
-                actions += perform(game, action);
+                actions += perform(game, action, built);
             }
         }
         // The game prints the wave's "New wave" line here; it heads the wave's lines.

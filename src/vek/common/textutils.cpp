@@ -1,6 +1,7 @@
 #include "vek/common/textutils.hpp"
 
 #include <cerrno>
+#include <cstdio>
 #include <cwchar>
 #include <iomanip>
 #include <limits>
@@ -283,6 +284,22 @@ bool isUtf8(const std::string& text)
         pos += length;
     }
     return true;
+}
+
+std::string showControls(const std::string& text)
+{
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[5];
+            std::snprintf(escaped, sizeof(escaped), "\\x%02X", static_cast<unsigned>(byte));
+            shown += escaped;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }
 
 }  // namespace vek::cmn

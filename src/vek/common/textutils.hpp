@@ -66,6 +66,8 @@ std::string upperAscii(std::string text);
 
 // Cuts the text at every separator, keeping empty pieces: "a|b|" gives "a", "b", "".
 std::vector<std::string> split(const std::string& text, char separator);
+// Text for one line of output: control bytes (a line break, a tab) written as \xHH.
+std::string showControls(const std::string& text);
 std::vector<std::wstring> split(const std::wstring& text, wchar_t separator);
 
 }  // namespace vek::cmn

@@ -19,6 +19,7 @@
 #include "zelmo/game/gameform.hpp"
 #include "zelmo/game/gamesounds.hpp"
 #include "zelmo/game/languagesetup.hpp"
+#include "zelmo/game/mapoptions.hpp"
 #include "zelmo/game/screenlayout.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
@@ -61,7 +62,8 @@ const wchar_t* const kPlayerFolderName = L"Zelmo";
 constexpr unsigned kTextSize = 14;
 
 const char* const kHelpText =
-    "usage: zelmo [--mute] [--lang CODE] [--help] [--version]\n"
+    "usage: zelmo [--mute] [--lang CODE] [--map ID] [--help] [--version]\n"
+    "       zelmo --list-maps\n"
     "\n"
     "Zelmo, a tower-defence game. It reads the data package zelmo.dat in the current directory\n"
     "and writes one log file per run under logs/ there; the installed zelmo command runs it in\n"
@@ -74,10 +76,19 @@ const char* const kHelpText =
     "Language: Polish, or one the game has a catalog for (English), chosen as GNU gettext chooses\n"
     "from LANGUAGE and the locale (LC_ALL, LC_MESSAGES, LANG); the C locale gives Polish.\n"
     "\n"
-    "  --mute       start muted\n"
-    "  --lang CODE  show the game in this language for this run (pl, en, en_GB alike)\n"
-    "  --help       show this text\n"
-    "  --version    show the version\n";
+    "Maps: the game offers its own maps and every *.xml map file in the folder maps/ of the\n"
+    "current directory (the installed command links it to ${XDG_DATA_HOME:-~/.local/share}/zelmo/maps).\n"
+    "Check a map of your own with zelmo-sim --check FILE.\n"
+    "\n"
+    "  --mute         start muted\n"
+    "  --lang CODE    show the game in this language for this run (pl, en, en_GB alike)\n"
+    "  --list-maps    print every map, one a line: id, name, WxH, route N (tiles), best N (best\n"
+    "                 wave), separated by tabs, or id, name, unplayable: REASON; then exit\n"
+    "  --map ID       play the first game on the map with this id of --list-maps, or on the map\n"
+    "                 file at this path (its record is not kept); exits 2 when there is no such\n"
+    "                 map, 1 when it cannot be played\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n";
 
 // One line on standard error and in the log. The console echo of the log is switched off for
 // it: the program ends right after, and the logger drops the echo of lines still queued then.
@@ -91,15 +102,54 @@ void reportFatal(const std::wstring& message)
 
 // The game itself, from the GUI root to the end of the frame loop; the screen and the root are
 // gone when this returns.
-void runGame(sf::RenderWindow& window, GameSounds& sounds)
+void runGame(sf::RenderWindow& window, GameSounds& sounds, const MapOptions& maps)
 {
     vek::gui::CEngineGUI gui(&window);
     GameForm::Seams seams;
-    seams.profilePath = zelmo::cmn::Profile::kFileName;
+    seams.map = maps.map();
+    seams.profilePath = maps.keepsRecord() ? zelmo::cmn::Profile::kFileName : "";
     GameForm screen(&gui, seams);
     screen.setSounds(&sounds);
     gui.addForm("GAME", &screen);
     gui.run("GAME");
+}
+
+// --list-maps, answered like --help before anything starts; and --map, whose map must exist
+// before a window opens. True when the program goes on; status is its exit status otherwise.
+bool answerMapOptions(const vek::cmn::OptionParser& options, const std::string& package, MapOptions& maps,
+                      int& status)
+{
+    if (options.has("list-maps")) {
+        if (options.has("map")) {
+            status = options.usageError("--list-maps takes no --map");
+            return false;
+        }
+        MapOptions::listMaps(package, zelmo::cmn::Profile::kFileName, std::cout);
+        status = 0;
+        return false;
+    }
+    std::string message;
+    if (options.has("map") && (status = maps.find(options.value("map"), message)) != 0) {
+        std::cerr << ("zelmo: " + message + "\n") << std::flush;
+        return false;
+    }
+    return true;
+}
+
+// Reads the map --map chose, now that the package is loaded; false, said, when it cannot be
+// played.
+bool readChosenMap(const vek::cmn::OptionParser& options, const std::string& package, MapOptions& maps)
+{
+    if (!options.has("map")) {
+        return true;
+    }
+    std::string message;
+    if (maps.read(package, message) != 0) {
+        reportFatal(vek::cmn::toWide(message));
+        return false;
+    }
+    vek::cmn::LogChannel(L"Zelmo").info(maps.logLine());
+    return true;
 }
 
 }  // namespace
@@ -108,7 +158,8 @@ int main(int argc, char** argv)
 {
     vek::wrp::useParentConsole();
     // Answered before anything starts: no window, no log file.
-    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText, {{"mute", false}, {"lang", true}});
+    vek::cmn::OptionParser options("zelmo", ZELMO_VERSION, kHelpText,
+                                   {{"mute", false}, {"lang", true}, {"list-maps", false}, {"map", true}});
     if (!options.parse(argc, argv)) {
         return options.exitStatus();
     }
@@ -127,6 +178,11 @@ int main(int argc, char** argv)
     if (!folder.error.empty()) {
         std::cerr << ("zelmo: " + folder.error + "\n") << std::flush;
         return 1;
+    }
+    MapOptions maps;
+    int mapStatus = 0;
+    if (!answerMapOptions(options, folder.dataPath, maps, mapStatus)) {
+        return mapStatus;
     }
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
@@ -153,6 +209,9 @@ int main(int argc, char** argv)
     resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
     resources->loadPackage(folder.dataPath);
     languagesetup::apply(language, *resources);
+    if (!readChosenMap(options, folder.dataPath, maps)) {
+        return MapOptions::kUnplayable;
+    }
 
     // SFML names the X class after the title the window is made with, and shows the window at
     // once; the class may only be given before the window is shown. So the window is made with
@@ -188,7 +247,7 @@ int main(int argc, char** argv)
 
     int status = 0;
     try {
-        runGame(window, sounds);
+        runGame(window, sounds, maps);
     } catch (const std::exception& error) {
         reportFatal(vek::cmn::trf(L"Nieoczekiwany błąd: %1$ls", vek::cmn::toWide(error.what())));
         status = 1;

@@ -128,6 +128,7 @@ bool Map::loadFromMemory(const void* data, std::size_t size)
 
 void Map::clear()
 {
+    m_name.clear();
     m_starts.clear();
     m_ends.clear();
     m_tiles.clear();
@@ -147,6 +148,7 @@ bool Map::readFromXml(const TiXmlDocument& document)
         return false;
     }
     const std::map<wchar_t, TileType> table = readTileTypes(*types);
+    const char* name = root->Attribute("name");
 
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -207,6 +209,7 @@ bool Map::readFromXml(const TiXmlDocument& document)
         clear();
         return false;
     }
+    m_name = name ? name : "";
     return true;
 }
 

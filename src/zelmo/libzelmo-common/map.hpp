@@ -60,6 +60,8 @@ public:
     // Writes the route directions into the tiles; false when the search gave up (see RouteSearch).
     bool computeRoute();
 
+    // The root's name attribute as written (UTF-8); empty when the map has none.
+    const std::string& name() const { return m_name; }
     int width() const { return static_cast<int>(columns()); }
     int height() const { return static_cast<int>(rows()); }
     const std::vector<sf::Vector2u>& starts() const { return m_starts; }
@@ -108,6 +110,7 @@ private:
 
     std::vector<std::vector<TileExtension>> m_tiles;
     std::shared_ptr<plov::cmn::Tileset> m_tileset;
+    std::string m_name;
     std::vector<sf::Vector2u> m_starts;
     std::vector<sf::Vector2u> m_ends;
     // The tiles that hold a tower, columns from the left and rows from the top, so that

@@ -60,7 +60,7 @@ bool isLayout(wchar_t c)
 }  // namespace
 
 MapDiagnostics::MapDiagnostics(int tilesetColumns)
-    : m_tilesetColumns(tilesetColumns), m_map(std::make_unique<Map>())
+    : m_tilesetColumns(tilesetColumns), m_map(std::make_shared<Map>())
 {}
 
 bool MapDiagnostics::check(const std::string& bytes)
@@ -70,7 +70,7 @@ bool MapDiagnostics::check(const std::string& bytes)
     m_tilePositions.clear();
     m_width = 0;
     m_height = 0;
-    m_map = std::make_unique<Map>();
+    m_map = std::make_shared<Map>();
     m_accepted = m_map->loadFromMemory(bytes.data(), bytes.size());
 
     // The text the loader parses, so that every finding is about what the game reads: TinyXML
@@ -79,8 +79,7 @@ bool MapDiagnostics::check(const std::string& bytes)
     const std::string text = Map::xmlText(bytes);
     const vek::cmn::XmlSource source(text);
     if (bytes.size() > Map::kMaxFileBytes) {
-        refuse({}, "the file has " + std::to_string(bytes.size()) + " bytes; a map file may have at most " +
-                       std::to_string(Map::kMaxFileBytes));
+        refuse({}, tooLarge(bytes.size()));
     } else if (!vek::cmn::startTagsWithin(text, Map::kMaxTags)) {
         refuse(source.placeAt(source.startTag(Map::kMaxTags + 1)),
                "more than " + std::to_string(Map::kMaxTags) + " tags; a map file may have at most " +
@@ -111,6 +110,12 @@ bool MapDiagnostics::check(const std::string& bytes)
                          return a.line != b.line ? a.line < b.line : a.column < b.column;
                      });
     return m_accepted;
+}
+
+std::string MapDiagnostics::tooLarge(std::uintmax_t bytes)
+{
+    return "the file has " + std::to_string(bytes) + " bytes; a map file may have at most " +
+           std::to_string(Map::kMaxFileBytes);
 }
 
 std::string MapDiagnostics::report(const std::string& path) const

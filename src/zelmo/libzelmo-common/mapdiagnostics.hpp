@@ -3,6 +3,7 @@
 #include "vek/common/xmlsource.hpp"
 #include "zelmo/libzelmo-common/map.hpp"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ public:
     const std::vector<MapDiagnostic>& diagnostics() const { return m_diagnostics; }
     // The map as the game loaded it; empty when refused.
     const Map& map() const { return *m_map; }
+    // The same map to play: the game's reader made it, so a game may take it as it is.
+    std::shared_ptr<Map> sharedMap() const { return m_map; }
+    // Why a file of this many bytes is refused before it is read (larger than Map::kMaxFileBytes).
+    static std::string tooLarge(std::uintmax_t bytes);
 
     // One line per finding, "PATH:LINE:COLUMN: warning: MESSAGE" (or "PATH: error: MESSAGE" for
     // the whole file), as compilers write them.
@@ -79,7 +84,7 @@ private:
 
     int m_tilesetColumns;
     bool m_accepted = false;
-    std::unique_ptr<Map> m_map;
+    std::shared_ptr<Map> m_map;
     std::vector<MapDiagnostic> m_diagnostics;
     // Filled while checking: the line of each def by its key, the size, and where each tile's
     // character stands.

@@ -172,6 +172,10 @@ TEST_F(ZelmoSim, MalformedPlanLinesAreRefusedWithTheirNumber)
         {"1 upgrade 1 99999999999\n", "zelmo-sim: plan line 1: y '99999999999' is not a tile coordinate"},
         {"# comment\n   \n2\n", "zelmo-sim: plan line 3: expected WAVE build KIND X Y"},
         {"1 Build 0 2 0\n", "zelmo-sim: plan line 1: unknown action 'Build'"},
+        {"1 build 0 best 0\n", "zelmo-sim: plan line 1: best '0' is not a whole number of at least 1"},
+        {"1 build 0 best\n", "zelmo-sim: plan line 1: build takes KIND X Y or KIND best N"},
+        {"1 sell built x\n", "zelmo-sim: plan line 1: built 'x' is not a whole number of at least 1"},
+        {"1 upgrade best 1\n", "zelmo-sim: plan line 1: x 'best' is not a tile coordinate"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plan);
@@ -306,5 +310,46 @@ TEST_F(ZelmoSim, ExamplePlansHoldTheShippedMap)
         EXPECT_EQ(valueOf(end, "event"), "end");
         EXPECT_EQ(valueOf(end, "waves"), std::to_string(c.waves));
         EXPECT_GT(std::stoi(valueOf(end, "lives")), 0);
+    }
+}
+
+// "best N" counts the route tiles within the kind's range of each free tile; "built N" names the
+// plan's N-th successful build, wherever it landed.
+TEST_F(ZelmoSim, BestTilesAndBuiltTowersNameTheirTiles)
+{
+    // On the corridor a laser (150 px) reaches two tiles either way along the road from a tile
+    // beside it, a slowing tower (100 px) one: the best laser tiles are x 2 to 5 of row 0, the
+    // best slowing tiles x 1 to 6.
+    const std::string plan = "1 build 0 best 1\n"
+                             "1 build 0 best 1\n"
+                             "1 sell built 1\n"
+                             "1 upgrade built 2\n"
+                             "1 build 0 best 99\n"
+                             "1 sell built 3\n"
+                             "1 build 2 best 1\n";
+    const struct
+    {
+        std::string map;
+        std::vector<std::string> tiles;  // "x y reason" per action, reason empty when done
+    } cases[] = {
+        {"corridor.xml",
+         {"2 0 ", "3 0 ", "2 0 ", "3 0 no_cash", "-1 -1 no_tile", "-1 -1 no_tower", "1 0 no_cash"}},
+        // Without a route every tile ties: the upper row first, then the left column, and the
+        // sold tower holds its tile until the wave's first step.
+        {"nostart.xml",
+         {"0 0 ", "1 0 ", "0 0 ", "1 0 no_cash", "-1 -1 no_tile", "-1 -1 no_tower", "2 0 no_cash"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.map);
+        const Outcome result = play(c.map, plan, "1");
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<std::string> tiles;
+        for (const Fields& line : events(result.out)) {
+            if (valueOf(line, "event") == "action") {
+                const std::string reason = valueOf(line, "ok") == "true" ? "" : valueOf(line, "reason");
+                tiles.push_back(valueOf(line, "x") + " " + valueOf(line, "y") + " " + reason);
+            }
+        }
+        EXPECT_EQ(tiles, c.tiles);
     }
 }
