@@ -5,6 +5,7 @@
 # Paths are relative to the checkout, so the template does not depend on where it lies.
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.hpp)
 file(GLOB_RECURSE maps RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/assets/*/maps/*.xml)
+list(APPEND maps assets/zelmo/zelmo_map.xml)
 list(SORT sources)
 list(SORT maps)
 execute_process(

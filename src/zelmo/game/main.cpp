@@ -208,10 +208,11 @@ int main(int argc, char** argv)
     resources->registerExtension<vek::cmn::SfMusicBuffer>("OGG", {});
     resources->registerExtension<vek::cmn::MessageCatalog>("MO", {});
     resources->loadPackage(folder.dataPath);
-    languagesetup::apply(language, *resources);
+    // A map --map chose that cannot be played is a command-line error: said before anything else.
     if (!readChosenMap(options, folder.dataPath, maps)) {
         return MapOptions::kUnplayable;
     }
+    languagesetup::apply(language, *resources);
 
     // SFML names the X class after the title the window is made with, and shows the window at
     // once; the class may only be given before the window is shown. So the window is made with
