@@ -40,13 +40,14 @@ function(zelmo_unity target)
         if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
         endif()
-        # Xlib's and XCB's headers define None, Bool, Status and the like as macros, which break
-        # SFML's, GoogleTest's and our own headers that follow them in a batch: a source that
-        # includes them compiles on its own. Read when CMake configures.
+        # Xlib's and XCB's headers define None, Bool, Status and the like as macros, and
+        # windows.h defines near and far, which break SFML's, GoogleTest's and our own code that
+        # follows them in a batch: a source that includes them compiles on its own. Read when
+        # CMake configures.
         get_target_property(sources ${target} SOURCES)
         foreach(source ${sources})
-            file(STRINGS ${source} x11 REGEX "^#include <(X11|xcb)/")
-            if(x11)
+            file(STRINGS ${source} macros REGEX "^#include <(X11/|xcb/|windows\\.h>)")
+            if(macros)
                 set_property(SOURCE ${source} PROPERTY SKIP_UNITY_BUILD_INCLUSION ON)
             endif()
         endforeach()
