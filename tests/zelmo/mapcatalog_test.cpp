@@ -99,6 +99,8 @@ TEST(MapCatalog, EachKindOfFileInTheFolderIsListedWithItsVerdict)
          false, "i", "the file has 16777217 bytes; a map file may have at most 16777216"},
         {"a folder", "j.xml", [](const fs::path& p) { fs::create_directory(p); }, false, "j",
          "a folder, not a map file"},
+#ifndef _WIN32
+        // Wine makes no symbolic links; on Windows they need a privilege players seldom have.
         {"a broken link", "k.xml", [](const fs::path& p) { fs::create_symlink(p.parent_path() / "gone", p); },
          false, "k", "a link to a file that does not exist"},
         {"a link to a map", "l.xml",
@@ -107,7 +109,6 @@ TEST(MapCatalog, EachKindOfFileInTheFolderIsListedWithItsVerdict)
              fs::create_symlink("target.map", p);
          },
          true, "Cel", ""},
-#ifndef _WIN32
         // Reading a pipe would wait for a writer that never comes.
         {"a pipe", "m.xml", [](const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, false, "m",
          "not a regular file"},
@@ -147,7 +148,8 @@ TEST(MapCatalog, EachKindOfFileInTheFolderIsListedWithItsVerdict)
 TEST(MapCatalog, ShippedMapsComeFirstInTheirOrderThenThePlayersByByteOrder)
 {
     TempDir folder;
-    for (const char* file : {"ż.xml", "b.xml", "B.xml", "a b.xml", "a.xml"}) {
+    // C.xml: capitals come first in byte order (and Windows would take B.xml for b.xml).
+    for (const char* file : {"ż.xml", "b.xml", "C.xml", "a b.xml", "a.xml"}) {
         write(folder.path() / fs::u8path(file), mapXml(kCorridor));
     }
     std::vector<std::string> asked;
@@ -167,7 +169,7 @@ TEST(MapCatalog, ShippedMapsComeFirstInTheirOrderThenThePlayersByByteOrder)
     std::vector<std::string> expected = MapCatalog::shippedIds();
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(expected.front(), zelmo::cmn::Game::kMapPath);
-    for (const char* id : {"maps/B.xml", "maps/a b.xml", "maps/a.xml", "maps/b.xml", "maps/ż.xml"}) {
+    for (const char* id : {"maps/C.xml", "maps/a b.xml", "maps/a.xml", "maps/b.xml", "maps/ż.xml"}) {
         expected.push_back(id);
     }
     EXPECT_EQ(ids, expected);
