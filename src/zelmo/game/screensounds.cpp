@@ -6,7 +6,6 @@
 #include "zelmo/libzelmo-common/game.hpp"
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
